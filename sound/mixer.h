@@ -1,0 +1,103 @@
+// Our mixer of static buffers. Each buffer holds one whole recording and is
+// played once from its start when asked; a new start cuts off the previous
+// one. Each buffer has a playback frequency (linear-interpolated resampling to
+// the output rate) and a volume in hundredths of a decibel. The output is
+// 44100 Hz 16-bit stereo, rendered in periods of at most 256 frames.
+//
+// Threads:
+// - createBuffer / releaseBuffer: the thread that owns the buffers (loading),
+//   one at a time, never the audio thread.
+// - playFromStart, stop, setFrequency, setVolume and the readers: any thread;
+//   they only store atomics and never wait.
+// - render: the audio thread (or an offline renderer), one at a time. It never
+//   locks, allocates, logs or touches files, and plays silence for anything
+//   that is not ready.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+#include "sound/sample_buffer.h"
+
+namespace clangor {
+
+class Mixer {
+ public:
+  using BufferId = int;
+  static constexpr BufferId NoBuffer = -1;
+
+  static constexpr std::uint32_t OutputRate = 44100;
+  static constexpr int OutputChannels = 2;
+  static constexpr int MaxFramesPerPeriod = 256;
+  static constexpr std::uint32_t MinFrequency = 100;
+  static constexpr std::uint32_t MaxFrequency = 200000;
+  static constexpr std::int32_t MinVolume = -10000;  // hundredths of a decibel: 100 dB down
+  static constexpr std::int32_t MaxVolume = 0;
+  // Two recordings for each of 18 bells, a warm-up buffer and room to spare.
+  static constexpr int DefaultCapacity = 64;
+
+  explicit Mixer(int capacity = DefaultCapacity);
+  ~Mixer();
+  Mixer(const Mixer&) = delete;
+  Mixer& operator=(const Mixer&) = delete;
+
+  // Takes a free slot for the samples: stopped, at volume 0 and at the
+  // recording's own rate (clamped to the frequency range). NoBuffer when
+  // every slot is taken or the samples hold no frame. Owner thread.
+  BufferId createBuffer(SampleBuffer samples);
+  // Frees the slot. Waits, without holding anything, for a render that may
+  // still read it. Owner thread.
+  void releaseBuffer(BufferId id);
+
+  // Stop, back to the start, play once: the next render starts the buffer at
+  // the first frame of its period. Any thread.
+  void playFromStart(BufferId id);
+  // Any thread.
+  void stop(BufferId id);
+  // Hertz, MinFrequency to MaxFrequency; false (and no change) outside it or
+  // for an unknown buffer. Any thread.
+  bool setFrequency(BufferId id, std::uint32_t hertz);
+  // Hundredths of a decibel, MinVolume to MaxVolume; false (and no change)
+  // outside it or for an unknown buffer. Any thread.
+  bool setVolume(BufferId id, std::int32_t level);
+  // 0 for an unknown buffer.
+  std::uint32_t frequency(BufferId id) const;
+  std::int32_t volume(BufferId id) const;
+  // Whether the buffer sounded at the end of the last render.
+  bool isPlaying(BufferId id) const;
+  int buffersInUse() const;
+  int capacity() const { return capacity_; }
+
+  // Mixes `frames` stereo frames into `out` (interleaved left, right),
+  // silence where nothing plays. Audio thread.
+  void render(std::int16_t* out, int frames);
+
+  // Frames rendered so far, and buffers started by the renders so far (for
+  // measuring the delay from a blow to its first sample).
+  std::uint64_t framesRendered() const { return framesRendered_.load(); }
+  std::uint64_t buffersStarted() const { return buffersStarted_.load(); }
+
+  // The linear gain of a volume in hundredths of a decibel.
+  static float GainFor(std::int32_t level);
+
+ private:
+  struct Slot;
+
+  Slot* slot(BufferId id) const;
+  void sendCommand(Slot& s, bool play);
+  void renderPeriod(std::int16_t* out, int frames);
+  void mixSlot(Slot& s, const SampleBuffer& samples, int frames);
+  void waitForRender() const;
+
+  int capacity_;
+  std::unique_ptr<Slot[]> slots_;
+  // Odd while a render runs; release waits for it to move on.
+  std::atomic<std::uint64_t> renderEpoch_{0};
+  std::atomic<std::uint64_t> framesRendered_{0};
+  std::atomic<std::uint64_t> buffersStarted_{0};
+  std::array<float, MaxFramesPerPeriod * OutputChannels> mix_{};  // audio thread
+};
+
+}  // namespace clangor
