@@ -1,6 +1,7 @@
 // The swing: 0.2-degree steps under gravity, the stay, the rope terms, the
 // turn at the top of each swing and the strike.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -24,8 +25,20 @@ int Reduced(int angle) {
   return a <= Balance ? a : 2 * Balance - a;
 }
 
+double GravityAt(int height) { return Gravity * std::sin(height * std::numbers::pi / 18000.0); }
+
+// Gravity's pull at every height of the swing, worked out once: every step
+// asks for it, and the angles are whole hundredths of a degree.
+const std::array<double, Balance + 1> GravityByHeight = [] {
+  std::array<double, Balance + 1> table{};
+  for (int height = 0; height <= Balance; ++height) table[static_cast<std::size_t>(height)] = GravityAt(height);
+  return table;
+}();
+
 double GravityTerm(int angle) {
-  return Gravity * std::sin(Reduced(angle) * std::numbers::pi / 18000.0);
+  const int height = Reduced(angle);
+  // A bell wound past a full turn is put to rest after this step.
+  return height >= 0 ? GravityByHeight[static_cast<std::size_t>(height)] : GravityAt(height);
 }
 
 }  // namespace

@@ -54,9 +54,10 @@ bool BandSweep::NextBand() {
   return true;
 }
 
-double BandSweep::Root(const Band& band, double wanted) const {
+BandSweep::Answer BandSweep::Root(const Band& band, double wanted) const {
+  // The band's ends were timed when it was found: each swing is run once.
   double a = band.low, b = band.high;
-  double fa = time_(a) - wanted, fb = time_(b) - wanted;
+  double fa = band.timeLow - wanted, fb = band.timeHigh - wanted;
   int lastSide = 0;
   for (int i = 0; i < 100; ++i) {
     double c;
@@ -66,8 +67,8 @@ double BandSweep::Root(const Band& band, double wanted) const {
       c = b - fb * (b - a) / (fb - fa);
       if (!(c > std::min(a, b) && c < std::max(a, b))) c = 0.5 * (a + b);
     }
-    const double fc = time_(c) - wanted;
-    if (std::abs(fc) < TimeTolerance || std::abs(b - a) < EdgeTolerance) return c;
+    const double tc = time_(c), fc = tc - wanted;
+    if (std::abs(fc) < TimeTolerance || std::abs(b - a) < EdgeTolerance) return {c, tc, false};
     if ((fc > 0) == (fb > 0)) {
       b = c;
       fb = fc;
@@ -80,7 +81,8 @@ double BandSweep::Root(const Band& band, double wanted) const {
       lastSide = 1;
     }
   }
-  return 0.5 * (a + b);
+  const double c = 0.5 * (a + b);
+  return {c, time_(c), false};
 }
 
 BandSweep::Answer BandSweep::Solve(double wanted) {
@@ -100,9 +102,9 @@ BandSweep::Answer BandSweep::Solve(double wanted) {
     const Band& band = bands_[i];
     if ((band.timeLow - wanted) * (band.timeHigh - wanted) <= 0) {
       current_ = i;
-      const double r = Root(band, wanted);
-      const double t = time_(r);
-      return {r, t, std::abs(t - wanted) < 1e-6};
+      Answer answer = Root(band, wanted);
+      answer.within = std::abs(answer.time - wanted) < 1e-6;
+      return answer;
     }
     consider(band.low, band.timeLow);
     consider(band.high, band.timeHigh);

@@ -41,7 +41,8 @@ class BandSweep {
   // The next band above the last one (a higher turn, a weaker check); false
   // at the balance.
   bool NextBand();
-  double Root(const Band& band, double wanted) const;
+  // The r for `wanted` inside `band`, and the time it gives.
+  Answer Root(const Band& band, double wanted) const;
 
   std::function<int(double)> turn_;
   std::function<double(double)> time_;

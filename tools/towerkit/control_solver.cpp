@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <numbers>
 #include <stdexcept>
 
@@ -54,11 +55,13 @@ struct SolvedSwing {
 
 // The pull after the turn, from `r2` on, that makes the swing last `wanted`:
 // a stronger pull brings the blow sooner.
-SwingSolver::Swing PullToTime(SwingSolver& solver, int side, double speed, double r1, double r2, double wanted) {
+// `swing` is the swing with r1 and its own pull.
+SwingSolver::Swing PullToTime(SwingSolver& solver, int side, double speed, double r1, const SwingSolver::Swing& swing,
+                              double wanted) {
   // Secant steps: the time of the fall is close to straight in the pull.
-  double x0 = r2;
-  SwingSolver::Swing s0 = solver.RunWithPull(side, speed, r1, x0);
-  double x1 = r2 + (s0.duration > wanted ? 1e-3 : -1e-3);
+  double x0 = swing.r2;
+  SwingSolver::Swing s0 = swing;
+  double x1 = x0 + (s0.duration > wanted ? 1e-3 : -1e-3);
   SwingSolver::Swing s1 = solver.RunWithPull(side, speed, r1, x1);
   for (int i = 0; i < 30 && s0.struck && s1.struck; ++i) {
     const double f0 = s0.duration - wanted, f1 = s1.duration - wanted;
@@ -89,19 +92,29 @@ std::vector<SolvedSwing> SolveSide(SwingSolver& solver, int count, int side, dou
       for (int q = FirstClass(side); q < FirstClass(side) + 3; ++q) times.push_back(SwingTime(k, s, q));
     }
   }
+  // The last swing run, kept: the sweep answers with the check it ran last.
+  double lastR1 = std::numeric_limits<double>::quiet_NaN();
+  SwingSolver::Swing last;
+  const auto run = [&](double r1) -> const SwingSolver::Swing& {
+    if (r1 != lastR1) {
+      last = solver.Run(side, speed, r1, arrival);
+      lastR1 = r1;
+    }
+    return last;
+  };
   BandSweep sweep([&](double r1) { return solver.TurnAngle(side, speed, r1); },
                   [&](double r1) {
-                    const SwingSolver::Swing swing = solver.Run(side, speed, r1, arrival);
+                    const SwingSolver::Swing& swing = run(r1);
                     return swing.struck ? swing.duration : 1e9;
                   },
                   solver.strongestPull());
   std::vector<SolvedSwing> solved;
   for (const double t : SortedTimes(times)) {
     const BandSweep::Answer answer = sweep.Solve(t);
-    SwingSolver::Swing swing = solver.Run(side, speed, answer.r, arrival);
+    SwingSolver::Swing swing = run(answer.r);
     // A time between two bands: the pull after the turn makes it up, and the
     // bell arrives a little faster or slower than the next swing assumes.
-    if (!answer.within && swing.struck) swing = PullToTime(solver, side, speed, answer.r, swing.r2, t);
+    if (!answer.within && swing.struck) swing = PullToTime(solver, side, speed, answer.r, swing, t);
     const bool timeMet = std::abs(swing.duration - t) < 1e-6 && std::abs(swing.r2) <= solver.strongestPull();
     const bool within = timeMet && std::abs(swing.arrivalSpeed - arrival) < MaxArrivalMismatch * arrival;
     solved.push_back({t, answer.r, swing.r2, swing.duration, timeMet, within});
@@ -125,18 +138,29 @@ std::vector<SolvedSetting> SolveSettings(SwingSolver& solver, int count, double 
   for (int k = 2; k <= count; ++k) {
     for (int s = MinPealSpeed; s <= MaxPealSpeed; ++s) times.push_back(SettingTime(k, s));
   }
+  // The last setting run, kept: the sweep answers with the check it ran last.
+  struct Setting {
+    double check = std::numeric_limits<double>::quiet_NaN();
+    double made = 0, pull = 0;
+    bool rests = false;
+  } last;
+  const auto set = [&](double check) -> const Setting& {
+    if (check != last.check) {
+      last.made = solver.SetSwing(speed, check, SetOverSpeed, SetStop, &last.rests);
+      last.pull = solver.setPull();
+      last.check = check;
+    }
+    return last;
+  };
   BandSweep sweep([&](double check) { return solver.TurnAngle(1, speed, check, true); },
-                  [&](double check) {
-                    bool rests = false;
-                    return solver.SetSwing(speed, check, SetOverSpeed, SetStop, &rests);
-                  },
-                  solver.strongestPull());
+                  [&](double check) { return set(check).made; }, solver.strongestPull());
   std::vector<SolvedSetting> solved;
   for (const double t : SortedTimes(times)) {
     const BandSweep::Answer answer = sweep.Solve(t);
-    bool rests = false;
-    double made = solver.SetSwing(speed, answer.r, SetOverSpeed, SetStop, &rests);
-    double pull = solver.setPull();
+    const Setting& answered = set(answer.r);
+    bool rests = answered.rests;
+    double made = answered.made;
+    double pull = answered.pull;
     if (!answer.within) {
       // Between two bands: a little more or less speed over the balance
       // (a stronger or weaker pull after the turn) brings the last blow to
