@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/ringing_clock.h"
@@ -21,8 +23,10 @@
 #include "shell/settings_store.h"
 #include "tools/towerkit/build_tower.h"
 #include "tools/towerkit/control_solver.h"
+#include "tools/towerkit/solve_towers.h"
 #include "tools/towerkit/tower_definition.h"
 #include "tower/bell.h"
+#include "tower/control_table.h"
 #include "tower/tower.h"
 
 namespace clangor::towerkit {
@@ -163,6 +167,22 @@ TEST_F(MadeTowerTest, EveryBellSwingsWithItsPicturesAndRecordings) {
     EXPECT_NE(d.openFile, d.mutedFile);
     EXPECT_EQ(bell->timingLevel(190), 3);
   }
+}
+
+// The kit solves a tower's bells in processes side by side and puts the
+// table together from their rows: the same bytes as solving it in one.
+TEST_F(MadeTowerTest, SolvedBellByBellInSeveralProcessesTheTableHasTheSameBytes) {
+  const auto bytes = [](const fs::path& root) {
+    std::ifstream in(TowerFolder(root / "Orvanta" / "Clangor", "Test") / "control.cld", std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  const fs::path apart = root_ / "apart";
+  setenv("CLANGOR_COMMON_APPDATA", apart.c_str(), 1);
+  SolveTowers({definition_}, apart / "Orvanta" / "Clangor", root_ / "scratch", 2);
+  setenv("CLANGOR_COMMON_APPDATA", root_.c_str(), 1);
+  const std::string whole = bytes(root_);
+  ASSERT_EQ(whole.size(), 8u + 3 * 3 * ControlBlock * 8);
+  EXPECT_TRUE(whole == bytes(apart));
 }
 
 TEST_F(MadeTowerTest, EverySwingTimeWithinReachIsSolvedClosely) {

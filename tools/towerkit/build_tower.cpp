@@ -28,27 +28,57 @@ void WriteTowerFiles(const TowerDefinition& tower, const std::filesystem::path& 
   }
 }
 
-SolveReport SolveTower(const TowerDefinition& tower, const std::filesystem::path& dataFolder) {
+namespace {
+
+std::string ControlFile(const TowerDefinition& tower, const std::filesystem::path& dataFolder) {
+  return (TowerFolder(dataFolder, tower.name) / "control.cld").string();
+}
+
+// The tower as the simulator loads it, with every bell.
+struct LoadedTower {
+  explicit LoadedTower(const TowerDefinition& definition) : tower(definition.name, settings) {
+    for (int b = 0; b < tower.bellCount(); ++b) {
+      owned.push_back(std::make_unique<Bell>(b, false));
+      owned.back()->load(tower);
+      bells.push_back(owned.back().get());
+    }
+  }
+  SettingsStore settings;
+  Tower tower;
+  std::vector<std::unique_ptr<Bell>> owned;
+  std::vector<Bell*> bells;
+};
+
+}  // namespace
+
+void WriteEmptyControlFile(const TowerDefinition& tower, const std::filesystem::path& dataFolder) {
   const int count = static_cast<int>(tower.bells.size());
-  const auto cld = TowerFolder(dataFolder, tower.name) / "control.cld";
-  // The loader takes the bell count from the table: an empty table of the
-  // right size first, so that the bells load.
-  WriteControlFile(cld.string(), count, std::vector<double>(static_cast<std::size_t>(count) * count * ControlBlock));
+  WriteControlFile(ControlFile(tower, dataFolder), count,
+                   std::vector<double>(static_cast<std::size_t>(count) * count * ControlBlock));
+}
+
+SolveReport SolveTowerBell(const TowerDefinition& tower, int bell, std::vector<double>& rows) {
+  SolveReport report;
+  LoadedTower loaded(tower);
+  rows.assign(BellRowsSize(static_cast<int>(loaded.bells.size())), 0.0);
+  SolveBellRows(loaded.bells, bell, rows.data(), report);
+  return report;
+}
+
+void WriteSolvedControlFile(const TowerDefinition& tower, const std::filesystem::path& dataFolder,
+                            const std::vector<double>& values) {
+  WriteControlFile(ControlFile(tower, dataFolder), static_cast<int>(tower.bells.size()), values);
+}
+
+SolveReport SolveTower(const TowerDefinition& tower, const std::filesystem::path& dataFolder) {
+  WriteEmptyControlFile(tower, dataFolder);
   SolveReport report;
   std::vector<double> values;
   {
-    SettingsStore settings;
-    Tower loaded(tower.name, settings);
-    std::vector<std::unique_ptr<Bell>> bells;
-    std::vector<Bell*> pointers;
-    for (int b = 0; b < loaded.bellCount(); ++b) {
-      bells.push_back(std::make_unique<Bell>(b, false));
-      bells.back()->load(loaded);
-      pointers.push_back(bells.back().get());
-    }
-    values = SolveControlTable(pointers, report);
+    LoadedTower loaded(tower);
+    values = SolveControlTable(loaded.bells, report);
   }
-  WriteControlFile(cld.string(), count, values);
+  WriteSolvedControlFile(tower, dataFolder, values);
   return report;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <vector>
 
 #include "tools/towerkit/control_solver.h"
 #include "tools/towerkit/tower_definition.h"
@@ -17,6 +18,13 @@ void WriteTowerFiles(const TowerDefinition& tower, const std::filesystem::path& 
 // Loads the written tower with the simulator's own Tower and Bell, solves
 // its table and writes control.cld.
 SolveReport SolveTower(const TowerDefinition& tower, const std::filesystem::path& dataFolder);
+// SolveTower in parts, for solving a tower's bells in several processes: an
+// empty control.cld first (the loader takes the bell count from it), then
+// each bell's rows (BellRowsSize values) in any process, then the whole table.
+void WriteEmptyControlFile(const TowerDefinition& tower, const std::filesystem::path& dataFolder);
+SolveReport SolveTowerBell(const TowerDefinition& tower, int bell, std::vector<double>& rows);
+void WriteSolvedControlFile(const TowerDefinition& tower, const std::filesystem::path& dataFolder,
+                            const std::vector<double>& values);
 void WriteRecordings(const TowerDefinition& tower, const std::filesystem::path& dataFolder);
 
 std::filesystem::path TowerFolder(const std::filesystem::path& dataFolder, const std::string& name);

@@ -207,55 +207,78 @@ std::size_t RowIndex(int bellCount, int bell, int bellsInPlay, int pealSpeed) {
          (static_cast<std::size_t>(bellsInPlay - 2) * ControlSpeeds + (pealSpeed - MinPealSpeed)) * ControlRowLength;
 }
 
+std::size_t BellRowsSize(int bellCount) { return static_cast<std::size_t>(bellCount - 1) * ControlBlock; }
+
+std::size_t BellRowsOffset(int bellCount, int bell) { return RowIndex(bellCount, bell, 2, MinPealSpeed); }
+
+void SolveBellRows(const std::vector<Bell*>& bells, int b, double* rows, SolveReport& report) {
+  const int count = static_cast<int>(bells.size());
+  Bell& bell = *bells[static_cast<std::size_t>(b)];
+  SwingSolver solver(bell);
+  // The speed at each side's blow: the same whatever swing came before, so
+  // a swing may be followed by any other.
+  const double speedAt[2] = {solver.SpeedToTurnAt(0, NaturalTurnDegrees), solver.SpeedToTurnAt(1, NaturalTurnDegrees)};
+  std::vector<SolvedSwing> swings[2];
+  for (int side = 0; side < 2; ++side) {
+    swings[side] = SolveSide(solver, count, side, speedAt[side], speedAt[1 - side], report);
+  }
+  // Gravity's pull at the stay, the bell beyond its balance.
+  const int pastBalance = std::abs(std::abs(bell.setAngle()) - 18000);
+  const double stayGravity = 9.81 * std::sin(pastBalance * std::numbers::pi / 18000.0);
+  const SwingSolver::FirstSwing first = solver.SolveFirstSwing(stayGravity + PushOverStay, speedAt[1]);
+  const std::vector<SolvedSetting> settings = SolveSettings(solver, count, speedAt[1]);
+
+  bool settingShort = false;
+  for (int k = 2; k <= count; ++k) {
+    for (int speed = MinPealSpeed; speed <= MaxPealSpeed; ++speed) {
+      // The bell's rows begin where the rows of bell 0 would.
+      double* row = rows + RowIndex(count, 0, k, speed);
+      for (int side = 0; side < 2; ++side) {
+        for (int q = FirstClass(side); q < FirstClass(side) + 3; ++q) {
+          const double time = SwingTime(k, speed, q);
+          const SolvedSwing& swing = Find(swings[side], time);
+          if (!swing.within) report.shortfalls.push_back({b + 1, k, speed, side, q, time, swing.made, swing.timeMet});
+          // Every swing that ends in a blow on this side leads here.
+          for (int p = 0; p <= 3; ++p) {
+            const int at = TransitionPosition(side, p, q);
+            if (at < 0) continue;
+            row[at] = speedAt[side];
+            row[at + 1] = swing.r1;
+            row[at + 2] = swing.r2;
+          }
+        }
+      }
+      const SolvedSetting& set = Find(settings, SettingTime(k, speed));
+      if (!set.rests) settingShort = true;
+      report.worstSettingError = std::max(report.worstSettingError, std::abs(set.made - set.time));
+      row[54] = first.time;
+      row[55] = first.push;
+      row[56] = first.pull;
+      row[57] = set.check;
+      row[58] = set.pull;
+      row[59] = SetStop;
+    }
+  }
+  if (settingShort) report.settingShortfalls.push_back(b + 1);
+}
+
+void AddBellReport(SolveReport& report, const SolveReport& bell) {
+  report.swingsSolved += bell.swingsSolved;
+  report.worstTimeError = std::max(report.worstTimeError, bell.worstTimeError);
+  report.worstArrivalError = std::max(report.worstArrivalError, bell.worstArrivalError);
+  report.shortfalls.insert(report.shortfalls.end(), bell.shortfalls.begin(), bell.shortfalls.end());
+  report.worstSettingError = std::max(report.worstSettingError, bell.worstSettingError);
+  report.settingShortfalls.insert(report.settingShortfalls.end(), bell.settingShortfalls.begin(),
+                                  bell.settingShortfalls.end());
+}
+
 std::vector<double> SolveControlTable(const std::vector<Bell*>& bells, SolveReport& report) {
   const int count = static_cast<int>(bells.size());
   std::vector<double> values(static_cast<std::size_t>(count) * count * ControlBlock, 0.0);
   for (int b = 0; b < count; ++b) {
-    SwingSolver solver(*bells[static_cast<std::size_t>(b)]);
-    // The speed at each side's blow: the same whatever swing came before, so
-    // a swing may be followed by any other.
-    const double speedAt[2] = {solver.SpeedToTurnAt(0, NaturalTurnDegrees), solver.SpeedToTurnAt(1, NaturalTurnDegrees)};
-    std::vector<SolvedSwing> swings[2];
-    for (int side = 0; side < 2; ++side) {
-      swings[side] = SolveSide(solver, count, side, speedAt[side], speedAt[1 - side], report);
-    }
-    // Gravity's pull at the stay, the bell beyond its balance.
-    const int pastBalance = std::abs(std::abs(bells[static_cast<std::size_t>(b)]->setAngle()) - 18000);
-    const double stayGravity = 9.81 * std::sin(pastBalance * std::numbers::pi / 18000.0);
-    const SwingSolver::FirstSwing first = solver.SolveFirstSwing(stayGravity + PushOverStay, speedAt[1]);
-    const std::vector<SolvedSetting> settings = SolveSettings(solver, count, speedAt[1]);
-
-    bool settingShort = false;
-    for (int k = 2; k <= count; ++k) {
-      for (int speed = MinPealSpeed; speed <= MaxPealSpeed; ++speed) {
-        double* row = values.data() + RowIndex(count, b, k, speed);
-        for (int side = 0; side < 2; ++side) {
-          for (int q = FirstClass(side); q < FirstClass(side) + 3; ++q) {
-            const double time = SwingTime(k, speed, q);
-            const SolvedSwing& swing = Find(swings[side], time);
-            if (!swing.within) report.shortfalls.push_back({b + 1, k, speed, side, q, time, swing.made, swing.timeMet});
-            // Every swing that ends in a blow on this side leads here.
-            for (int p = 0; p <= 3; ++p) {
-              const int at = TransitionPosition(side, p, q);
-              if (at < 0) continue;
-              row[at] = speedAt[side];
-              row[at + 1] = swing.r1;
-              row[at + 2] = swing.r2;
-            }
-          }
-        }
-        const SolvedSetting& set = Find(settings, SettingTime(k, speed));
-        if (!set.rests) settingShort = true;
-        report.worstSettingError = std::max(report.worstSettingError, std::abs(set.made - set.time));
-        row[54] = first.time;
-        row[55] = first.push;
-        row[56] = first.pull;
-        row[57] = set.check;
-        row[58] = set.pull;
-        row[59] = SetStop;
-      }
-    }
-    if (settingShort) report.settingShortfalls.push_back(b + 1);
+    SolveReport bell;
+    SolveBellRows(bells, b, values.data() + BellRowsOffset(count, b), bell);
+    AddBellReport(report, bell);
   }
   return values;
 }

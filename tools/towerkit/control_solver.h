@@ -41,6 +41,19 @@ struct SolveReport {
 // bells stood.
 std::vector<double> SolveControlTable(const std::vector<Bell*>& bells, SolveReport& report);
 
+// One bell's part of the table: its rows for every number in play and speed,
+// which lie together in the table, BellRowsSize values from BellRowsOffset.
+// A bell's rows depend on that bell alone, so the bells of a tower may be
+// solved in any order and in separate processes.
+std::size_t BellRowsSize(int bellCount);
+std::size_t BellRowsOffset(int bellCount, int bell);
+// Solves bell `bell` (from 0) of `bells` into `rows` and adds what it found
+// to `report`; leaves the bell stood.
+void SolveBellRows(const std::vector<Bell*>& bells, int bell, double* rows, SolveReport& report);
+// Adds the report of the next bell's rows to `report`: the same report as
+// solving the bells one after the other in one process.
+void AddBellReport(SolveReport& report, const SolveReport& bell);
+
 // Writes control.cld: the bell count, version 1, then the values, all
 // little-endian.
 void WriteControlFile(const std::string& path, int bellCount, const std::vector<double>& values);

@@ -1,12 +1,14 @@
 #include "tools/towerkit/solve_towers.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <map>
 #include <stdexcept>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <tuple>
@@ -14,6 +16,8 @@
 #include <utility>
 
 #include "tools/towerkit/build_tower.h"
+#include "tools/towerkit/solved_rows.h"
+#include "tower/control_table.h"
 
 namespace clangor::towerkit {
 
@@ -21,9 +25,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void PrintReport(const std::string& name, const SolveReport& report, double seconds) {
-  std::printf("towerkit: %s: %d swing times solved in %.1f s; worst time error %.2g s, worst arrival error %.2g m/s\n",
-              name.c_str(), report.swingsSolved, seconds, report.worstTimeError, report.worstArrivalError);
+void PrintReport(const std::string& name, const SolveReport& report, double seconds, double processor) {
+  std::printf(
+      "towerkit: %s: %d swing times solved in %.1f s (processor %.1f s); worst time error %.2g s, worst arrival "
+      "error %.2g m/s\n",
+      name.c_str(), report.swingsSolved, seconds, processor, report.worstTimeError, report.worstArrivalError);
   // Where the bells cannot make the time, or make it only by arriving at
   // the next blow faster or slower than the next swing starts: how many
   // swings, and for the heaviest bell by number in play and speeds.
@@ -60,52 +66,144 @@ void PrintReport(const std::string& name, const SolveReport& report, double seco
   }
 }
 
-// Solves one tower in a process of its own, so that the towers are solved
-// side by side on the machine's cores (a bell's swing step shares the
-// process-wide ringing state, so one process solves one tower). Each child
-// prints its report whole when it is done.
-void SolveSideBySide(const std::vector<TowerDefinition>& towers, const fs::path& data, const fs::path& registry) {
-  const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-  std::vector<pid_t> running;
-  bool failed = false;
-  const auto reap = [&] {
-    int status = 0;
-    const pid_t pid = wait(&status);
-    if (pid < 0) return;
-    running.erase(std::remove(running.begin(), running.end(), pid), running.end());
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failed = true;
+// One bell of one tower, solved in a process of its own.
+struct BellJob {
+  std::size_t tower = 0;
+  int bell = 0;
+};
+
+// Each bell's rows are solved in a process of their own, side by side on the
+// machine's cores (a bell's swing step shares the process-wide ringing state,
+// so a process solves one bell at a time), and handed back through a file.
+// When a tower's last bell is done its table is put together in bell order
+// and written: the same bytes however many processes solved it.
+class SideBySide {
+ public:
+  SideBySide(const std::vector<TowerDefinition>& towers, const fs::path& data, const fs::path& scratch)
+      : towers_(towers), data_(data), scratch_(scratch), progress_(towers.size()) {}
+
+  void Solve(std::size_t processes) {
+    fs::create_directories(scratch_);
+    for (const TowerDefinition& tower : towers_) WriteEmptyControlFile(tower, data_);
+    const std::vector<BellJob> jobs = Jobs();
+    for (const BellJob& job : jobs) ++progress_[job.tower].left;
+    for (const BellJob& job : jobs) {
+      while (running_.size() >= processes) Reap();
+      Start(job);
+    }
+    while (!running_.empty()) Reap();
+    if (failed_) throw std::runtime_error("a tower's control table could not be solved");
+  }
+
+ private:
+  struct Progress {
+    int left = 0;  // bells still being solved
+    bool started = false, failed = false;
+    std::chrono::steady_clock::time_point began;
+    double processor = 0;  // seconds, over the processes of its bells
   };
-  // The largest towers first: the small ones then fill the cores as the
+
+  // The largest towers first, each from its tenor to its treble (the
+  // heavier bells take longer): the small ones then fill the cores as the
   // large ones finish, and the last table is done soonest.
-  std::vector<std::size_t> order(towers.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return towers[a].bells.size() > towers[b].bells.size(); });
-  for (const std::size_t i : order) {
-    while (running.size() >= cores) reap();
+  std::vector<BellJob> Jobs() const {
+    std::vector<std::size_t> order(towers_.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return towers_[a].bells.size() > towers_[b].bells.size(); });
+    std::vector<BellJob> jobs;
+    for (const std::size_t i : order) {
+      for (int b = static_cast<int>(towers_[i].bells.size()) - 1; b >= 0; --b) jobs.push_back({i, b});
+    }
+    return jobs;
+  }
+
+  fs::path RowsFile(const BellJob& job) const {
+    return scratch_ / ("rows-" + std::to_string(job.tower) + "-" + std::to_string(job.bell));
+  }
+
+  void Start(const BellJob& job) {
+    Progress& progress = progress_[job.tower];
+    if (!progress.started) {
+      progress.started = true;
+      progress.began = std::chrono::steady_clock::now();
+    }
     std::fflush(stdout);
     const pid_t pid = fork();
-    if (pid < 0) throw std::runtime_error("cannot start a process to solve a tower");
-    if (pid == 0) {
-      int code = 0;
-      try {
-        setenv("CLANGOR_REGISTRY_DIR", (registry / std::to_string(i)).c_str(), 1);
-        const auto began = std::chrono::steady_clock::now();
-        const SolveReport report = SolveTower(towers[i], data);
-        PrintReport(towers[i].name, report,
-                    std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
-      } catch (const std::exception& e) {
-        std::fprintf(stderr, "clangor-towerkit: %s: %s\n", towers[i].name.c_str(), e.what());
-        code = 1;
-      }
-      std::fflush(stdout);
-      std::_Exit(code);
-    }
-    running.push_back(pid);
+    if (pid < 0) throw std::runtime_error("cannot start a process to solve a bell");
+    if (pid == 0) std::_Exit(SolveInChild(job));
+    running_[pid] = job;
   }
-  while (!running.empty()) reap();
-  if (failed) throw std::runtime_error("a tower's control table could not be solved");
-}
+
+  int SolveInChild(const BellJob& job) const {
+    const TowerDefinition& tower = towers_[job.tower];
+    try {
+      const std::string name = std::to_string(job.tower) + "-" + std::to_string(job.bell);
+      setenv("CLANGOR_REGISTRY_DIR", (scratch_ / ("registry-" + name)).c_str(), 1);
+      std::vector<double> rows;
+      const SolveReport report = SolveTowerBell(tower, job.bell, rows);
+      WriteSolvedRows(RowsFile(job), rows, report);
+      return 0;
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "clangor-towerkit: %s, bell %d: %s\n", tower.name.c_str(), job.bell + 1, e.what());
+      std::fflush(stderr);
+      return 1;
+    }
+  }
+
+  void Reap() {
+    int status = 0;
+    rusage usage{};
+    const pid_t pid = wait4(-1, &status, 0, &usage);
+    if (pid < 0) {
+      if (errno == EINTR) return;
+      throw std::runtime_error("lost the processes solving the bells");
+    }
+    const auto it = running_.find(pid);
+    if (it == running_.end()) return;
+    const BellJob job = it->second;
+    running_.erase(it);
+    Progress& progress = progress_[job.tower];
+    progress.processor += Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) progress.failed = failed_ = true;
+    if (--progress.left > 0 || progress.failed) return;
+    try {
+      WriteTable(job.tower);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "clangor-towerkit: %s: %s\n", towers_[job.tower].name.c_str(), e.what());
+      failed_ = true;
+    }
+  }
+
+  void WriteTable(std::size_t index) {
+    const TowerDefinition& tower = towers_[index];
+    const int count = static_cast<int>(tower.bells.size());
+    std::vector<double> values(static_cast<std::size_t>(count) * count * ControlBlock, 0.0);
+    SolveReport report;
+    for (int b = 0; b < count; ++b) {
+      const fs::path file = RowsFile({index, b});
+      SolveReport bell;
+      const std::vector<double> rows = ReadSolvedRows(file, bell);
+      if (rows.size() != BellRowsSize(count)) throw std::runtime_error("solved rows of the wrong size: " + file.string());
+      std::copy(rows.begin(), rows.end(), values.begin() + static_cast<std::ptrdiff_t>(BellRowsOffset(count, b)));
+      AddBellReport(report, bell);
+      fs::remove(file);
+    }
+    WriteSolvedControlFile(tower, data_, values);
+    const Progress& progress = progress_[index];
+    PrintReport(tower.name, report,
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - progress.began).count(),
+                progress.processor);
+  }
+
+  static double Seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; }
+
+  const std::vector<TowerDefinition>& towers_;
+  fs::path data_, scratch_;
+  std::vector<Progress> progress_;
+  std::map<pid_t, BellJob> running_;
+  bool failed_ = false;
+};
 
 }  // namespace
 
@@ -122,10 +220,12 @@ std::vector<TowerDefinition> ReadTowerDefinitions(const fs::path& source) {
   return towers;
 }
 
-void SolveTowers(const std::vector<TowerDefinition>& towers, const fs::path& data, const fs::path& registry) {
+void SolveTowers(const std::vector<TowerDefinition>& towers, const fs::path& data, const fs::path& scratch,
+                 int processes) {
   for (const TowerDefinition& tower : towers) WriteTowerFiles(tower, data);
   const auto began = std::chrono::steady_clock::now();
-  SolveSideBySide(towers, data, registry);
+  const unsigned cores = std::thread::hardware_concurrency();
+  SideBySide(towers, data, scratch).Solve(processes > 0 ? static_cast<std::size_t>(processes) : std::max(1u, cores));
   std::printf("towerkit: every control table solved in %.1f s\n",
               std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count());
 }
