@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace clangor::towerkit {
@@ -54,18 +55,43 @@ bool BandSweep::NextBand() {
   return true;
 }
 
-BandSweep::Answer BandSweep::Root(const Band& band, double wanted) const {
+BandSweep::Answer BandSweep::Root(const Band& band, double wanted) {
   // The band's ends were timed when it was found: each swing is run once.
   double a = band.low, b = band.high;
   double fa = band.timeLow - wanted, fb = band.timeHigh - wanted;
+  // The roots already found in the band close the bracket in, and the line
+  // through the last two is the first guess: the times asked come in small
+  // steps, so a secant step or two finds the next root.
+  for (const Answer& root : found_) {
+    const double f = root.time - wanted;
+    if (!(root.r > std::min(a, b) && root.r < std::max(a, b))) continue;
+    if ((f > 0) == (fb > 0)) {
+      b = root.r;
+      fb = f;
+    } else {
+      a = root.r;
+      fa = f;
+    }
+  }
+  double x0 = a, f0 = fa, x1 = b, f1 = fb;
+  if (found_.size() == 2) {
+    x0 = found_[0].r;
+    f0 = found_[0].time - wanted;
+    x1 = found_[1].r;
+    f1 = found_[1].time - wanted;
+  }
   int lastSide = 0;
   for (int i = 0; i < 100; ++i) {
-    double c;
-    if (std::abs(fa) >= 1e8 || std::abs(fb) >= 1e8) {
-      c = 0.5 * (a + b);
-    } else {
-      c = b - fb * (b - a) / (fb - fa);
-      if (!(c > std::min(a, b) && c < std::max(a, b))) c = 0.5 * (a + b);
+    double c = std::numeric_limits<double>::quiet_NaN();
+    if (std::abs(f0) < 1e8 && std::abs(f1) < 1e8 && f1 != f0) c = x1 - f1 * (x1 - x0) / (f1 - f0);
+    if (!(c > std::min(a, b) && c < std::max(a, b))) {
+      // The secant left the bracket: a step of the Illinois method within it.
+      if (std::abs(fa) >= 1e8 || std::abs(fb) >= 1e8) {
+        c = 0.5 * (a + b);
+      } else {
+        c = b - fb * (b - a) / (fb - fa);
+        if (!(c > std::min(a, b) && c < std::max(a, b))) c = 0.5 * (a + b);
+      }
     }
     const double tc = time_(c), fc = tc - wanted;
     if (std::abs(fc) < TimeTolerance || std::abs(b - a) < EdgeTolerance) return {c, tc, false};
@@ -80,6 +106,10 @@ BandSweep::Answer BandSweep::Root(const Band& band, double wanted) const {
       if (lastSide == 1 && std::abs(fb) < 1e8) fb *= 0.5;
       lastSide = 1;
     }
+    x0 = x1;
+    f0 = f1;
+    x1 = c;
+    f1 = fc;
   }
   const double c = 0.5 * (a + b);
   return {c, time_(c), false};
@@ -101,9 +131,14 @@ BandSweep::Answer BandSweep::Solve(double wanted) {
     }
     const Band& band = bands_[i];
     if ((band.timeLow - wanted) * (band.timeHigh - wanted) <= 0) {
+      if (i != current_) found_.clear();
       current_ = i;
       Answer answer = Root(band, wanted);
       answer.within = std::abs(answer.time - wanted) < 1e-6;
+      if (answer.within) {
+        if (found_.size() == 2) found_.erase(found_.begin());
+        found_.push_back(answer);
+      }
       return answer;
     }
     consider(band.low, band.timeLow);

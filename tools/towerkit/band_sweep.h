@@ -42,13 +42,16 @@ class BandSweep {
   // at the balance.
   bool NextBand();
   // The r for `wanted` inside `band`, and the time it gives.
-  Answer Root(const Band& band, double wanted) const;
+  Answer Root(const Band& band, double wanted);
 
   std::function<int(double)> turn_;
   std::function<double(double)> time_;
   double limit_;
   std::vector<Band> bands_;
   std::size_t current_ = 0;
+  // The last two roots found in the current band, the latest last: the next
+  // time asked is close to them, and so is its root.
+  std::vector<Answer> found_;
   bool top_ = false;  // the last band reaches the balance
 };
 

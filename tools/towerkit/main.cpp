@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
     fs::remove_all(registry);
     std::printf("towerkit: data folder written to %s\n", data.c_str());
     clock.Print("data folder made");
+    if (argc > 3) clock.PrintWithSaved(fs::absolute(argv[3]) / SolveTimeFile, "control tables, when last solved,");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "clangor-towerkit: %s\n", e.what());
     return 1;

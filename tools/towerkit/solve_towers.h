@@ -11,6 +11,9 @@
 
 namespace clangor::towerkit {
 
+// Where clangor-towerkit-tables keeps its time in the tables folder.
+inline constexpr const char* SolveTimeFile = "solve-time.txt";
+
 // The definitions of data/towers/<name>/tower.def, in name order.
 std::vector<TowerDefinition> ReadTowerDefinitions(const std::filesystem::path& source);
 

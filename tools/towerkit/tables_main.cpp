@@ -3,7 +3,8 @@
 //   clangor-towerkit-tables <source data folder> <tables folder>
 //
 // writes each tower's files and its solved control.cld under
-// "<tables folder>/Orvanta/Clangor/Towers/XII/", for clangor-towerkit to take.
+// "<tables folder>/Orvanta/Clangor/Towers/XII/", for clangor-towerkit to take,
+// and the time it took in "<tables folder>/solve-time.txt".
 // The build runs it only when a definition or the swing it solves on
 // changes, so that drawing the pictures again does not solve again.
 #include <cstdio>
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     SolveTowers(ReadTowerDefinitions(fs::absolute(argv[1])), root / "Orvanta" / "Clangor", registry);
     fs::remove_all(registry);
     clock.Print("control tables solved");
+    clock.Save(root / SolveTimeFile);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "clangor-towerkit-tables: %s\n", e.what());
     return 1;
