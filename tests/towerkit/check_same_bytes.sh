@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the data folder twice, each time from scratch (the control tables
-# solved again too), into two scratch folders and checks that every file has
-# the same bytes in both. Too slow for the test run (it runs the whole kit
+# solved again too: first with a process for each core, then in a single
+# process), into two scratch folders and checks that every file has the same
+# bytes in both. Too slow for the test run (it runs the whole kit
 # twice); run it by hand after changing the kit:
 #   tests/towerkit/check_same_bytes.sh [build folder] [folder to keep the first run's data in]
 set -euo pipefail
@@ -17,7 +18,9 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 for run in first second; do
   echo "== $run run"
-  "$tables" data "$scratch/$run-tables"
+  processes=0
+  [[ $run == second ]] && processes=1
+  "$tables" data "$scratch/$run-tables" "$processes"
   QT_QPA_PLATFORM=offscreen "$kit" data "$scratch/$run" "$scratch/$run-tables"
 done
 if diff -r "$scratch/first" "$scratch/second" >/dev/null; then
