@@ -29,8 +29,8 @@ template <typename T>
 void GetAll(std::ifstream& in, std::vector<T>& values) {
   std::uint64_t size = 0;
   Get(in, size);
-  // A size beyond what is left in the file is a damaged file, not a reason
-  // to ask for memory.
+  // A size no table comes near is a damaged file, not a reason to ask for
+  // memory.
   if (!in || size > (1u << 28)) throw std::runtime_error("damaged solved rows");
   values.resize(size);
   in.read(reinterpret_cast<char*>(values.data()), static_cast<std::streamsize>(size * sizeof(T)));
