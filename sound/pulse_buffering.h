@@ -9,8 +9,10 @@
 // touch would move every later blow. The stream ran dry while it sounded: the
 // period doubles, up to the largest, and never shrinks again. A stream that
 // ran dry in silence (before the first blow, while the tower loads and the
-// engine starts) played its gap unheard: the buffering stays, and the
-// latency with it. Nor does a report that comes while the stream fills up to
+// engine starts) played its gap unheard: the first few such gaps leave the
+// buffering as it is, and the latency with it; a stream that keeps running
+// dry in silence does not hold, and grows as for a gap heard, before a
+// touch, where a growth moves no blow. Nor does a report that comes while the stream fills up to
 // a buffering just grown: the sink took the larger blocks before the stream
 // held them, and that gap is the growth's own. A blow handed over
 // after its first sample had gone (a busy machine kept the loop waiting)
@@ -37,6 +39,8 @@ class PulseBuffering {
   static constexpr int LargestHandOverFrames = 8 * HandOverFrames;
 
   static constexpr int StartPeriod = 2 * BufferingChoice::SmallestPeriod;
+  // Gaps in silence that cost no growth.
+  static constexpr int FreeSilentGaps = 2;
 
   // `fixedPeriod` > 0: the user's period, kept whatever happens.
   explicit PulseBuffering(int fixedPeriod = 0) : choice_(fixedPeriod, StartPeriod) {}
@@ -71,6 +75,7 @@ class PulseBuffering {
   // Reports before the stream has been written this far come while it fills
   // up to the buffering last grown.
   std::uint64_t settledAt_ = 0;
+  int silentGaps_ = 0;
 };
 
 }  // namespace clangor

@@ -83,13 +83,15 @@ TEST(PulseBuffering, AFixedPeriodStaysThoughTheStreamRunsDry) {
 
 // Before the first blow the tower loads and the engine starts: the stream
 // may run dry then, unheard, and the touch keeps the latency it began with.
-TEST(PulseBuffering, AGapInSilenceCostsNoGrowth) {
+// A stream that keeps running dry in silence does not hold: it grows.
+TEST(PulseBuffering, AFewGapsInSilenceCostNoGrowth) {
   PulseBuffering buffering;
   Check(buffering, {{Silent, 256, 136, false},
-                    {Silent, 256, 136, false},
                     {Dry, 512, 136, true},
                     {Silent, 512, 136, false},
-                    {Dry, 1024, 136, true}});
+                    {Dry, 1024, 136, true},
+                    {Silent, 2048, 136, true},
+                    {Silent, 4096, 136, true}});
 }
 
 // Grown, the server asks for more at once and its sink takes larger blocks
