@@ -13,7 +13,7 @@ PulseBuffering::Request PulseBuffering::request(int frameBytes) const {
 
 bool PulseBuffering::ranDry(bool heard, std::uint64_t renderedFrames) {
   if (!heard && ++silentGaps_ <= FreeSilentGaps) return false;
-  if (renderedFrames < settledAt_ || !choice_.grow()) return false;
+  if (renderedFrames < settledAt_ || choice_.period() >= LargestPeriod || !choice_.grow()) return false;
   // Filled once up to the new buffering, and played through once more.
   settledAt_ = renderedFrames + 2 * static_cast<std::uint64_t>(bufferFrames());
   return true;

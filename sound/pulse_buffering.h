@@ -7,7 +7,9 @@
 // The period starts at twice the smallest: a server's sink renders in
 // blocks that the smallest buffering rarely outlasts, and a growth in the
 // touch would move every later blow. The stream ran dry while it sounded: the
-// period doubles, up to the largest, and never shrinks again. A stream that
+// period doubles, up to 1024 frames (93 ms held), and never shrinks again.
+// Beyond that a busy machine's gaps come from the server's side, not from
+// the stream running short: more buffering only delays every blow. A stream that
 // ran dry in silence (before the first blow, while the tower loads and the
 // engine starts) played its gap unheard: the first few such gaps leave the
 // buffering as it is, and the latency with it; a stream that keeps running
@@ -39,6 +41,7 @@ class PulseBuffering {
   static constexpr int LargestHandOverFrames = 8 * HandOverFrames;
 
   static constexpr int StartPeriod = 2 * BufferingChoice::SmallestPeriod;
+  static constexpr int LargestPeriod = 1024;
   // Gaps in silence that cost no growth.
   static constexpr int FreeSilentGaps = 2;
 

@@ -66,13 +66,13 @@ TEST(PulseBuffering, RunningDryGrowsTheBufferingToTheLargestAndNeverBack) {
   Check(buffering, {{Dry, 512, 136, true},
                     {Late, 512, 272, true},
                     {Dry, 1024, 272, true},
-                    {Dry, 2048, 272, true},
-                    {Late, 2048, 544, true},
-                    {Dry, 4096, 544, true},
-                    {Dry, 4096, 544, false},
-                    {Late, 4096, 1088, true},
-                    {Late, 4096, 1088, false},
-                    {Dry, 4096, 1088, false}});
+                    {Dry, 1024, 272, false},
+                    {Late, 1024, 544, true},
+                    {Dry, 1024, 544, false},
+                    {Late, 1024, 1088, true},
+                    {Late, 1024, 1088, false},
+                    {Dry, 1024, 1088, false}});
+  EXPECT_EQ(buffering.period(), PulseBuffering::LargestPeriod);
 }
 
 TEST(PulseBuffering, AFixedPeriodStaysThoughTheStreamRunsDry) {
@@ -89,9 +89,8 @@ TEST(PulseBuffering, AFewGapsInSilenceCostNoGrowth) {
   Check(buffering, {{Silent, 256, 136, false},
                     {Dry, 512, 136, true},
                     {Silent, 512, 136, false},
-                    {Dry, 1024, 136, true},
-                    {Silent, 2048, 136, true},
-                    {Silent, 4096, 136, true}});
+                    {Silent, 1024, 136, true},
+                    {Silent, 1024, 136, false}});
 }
 
 // Grown, the server asks for more at once and its sink takes larger blocks
@@ -103,9 +102,7 @@ TEST(PulseBuffering, AGapWhileTheStreamFillsAGrownBufferingCostsNoFurtherGrowth)
   Check(buffering, {{Dry, 512, 136, true},
                     {Dry, 512, 136, false, 1, 100},
                     {Dry, 512, 136, false, 1, 2 * 512 * PulsePeriodsHeld - 101},
-                    {Dry, 1024, 136, true, 1, 1},
-                    {Dry, 1024, 136, false, 1, 2 * 1024 * PulsePeriodsHeld - 1},
-                    {Dry, 2048, 136, true, 1, 1}});
+                    {Dry, 1024, 136, true, 1, 1}});
 }
 
 // A loop kept waiting a little grows the room a step at a time however late
