@@ -4,25 +4,28 @@
 // instant. A blow starts the whole of that after its instant, whatever the
 // buffering, so the latency is constant until the buffering grows.
 //
-// The period starts at twice the smallest: a server's sink renders in
-// blocks that the smallest buffering rarely outlasts, and a growth in the
-// touch would move every later blow. The stream ran dry while it sounded: the
+// The period starts at twice the smallest: a server's sink renders in blocks
+// that the smallest buffering rarely outlasts, and a growth in the touch
+// would move every later blow. The stream ran dry while it sounded: the
 // period doubles, up to 1024 frames (93 ms held), and never shrinks again.
-// Beyond that a busy machine's gaps come from the server's side, not from
-// the stream running short: more buffering only delays every blow. A stream that
-// ran dry in silence (before the first blow, while the tower loads and the
-// engine starts) played its gap unheard: the first few such gaps leave the
-// buffering as it is, and the latency with it; a stream that keeps running
-// dry in silence does not hold, and grows as for a gap heard, before a
-// touch, where a growth moves no blow. Nor does a report that comes while the stream fills up to
-// a buffering just grown: the sink took the larger blocks before the stream
-// held them, and that gap is the growth's own. A blow handed over
-// after its first sample had gone (a busy machine kept the loop waiting)
-// doubles the room, one step at a time up to the largest; a blow later than
-// the largest room could have covered came after a stall no buffering is
-// kept for, and costs no growth: the latency stays bounded. A period the user
-// fixed stays as it is. No server needed: the device asks the server for what
-// this says.
+// Beyond that a busy machine's gaps come from the server's side, not from the
+// stream running short: more buffering only delays every blow.
+//
+// A stream that ran dry in silence (before the first blow, while the tower
+// loads and the engine starts) played its gap unheard: the first few such
+// gaps leave the buffering, and the latency with it, as they are; a stream
+// that keeps running dry in silence does not hold, and grows as for a gap
+// heard, before a touch, where a growth moves no blow. A report that comes
+// while the stream fills up to a buffering just grown costs nothing either:
+// the sink took the larger blocks before the stream held them, and that gap
+// is the growth's own.
+//
+// A blow handed over after its first sample had gone (a busy machine kept the
+// loop waiting) doubles the room, one step at a time up to the largest; a
+// blow later than the largest room could have covered came after a stall no
+// buffering is kept for, and costs no growth: the latency stays bounded. A
+// period the user fixed stays as it is. No server needed: the device asks the
+// server for what this says.
 #pragma once
 
 #include <cstdint>
