@@ -221,6 +221,7 @@ void Mixer::renderPeriod(std::int16_t* out, int frames) {
   const std::size_t count = static_cast<std::size_t>(frames) * OutputChannels;
   std::fill_n(mix_.begin(), count, 0.0f);
   const std::uint64_t periodStart = framesRendered_.load(std::memory_order_relaxed);
+  bool sounded = false;
   for (int id = 0; id < capacity_; ++id) {
     Slot& s = slots_[static_cast<std::size_t>(id)];
     const Source* source = s.source.load();
@@ -235,14 +236,24 @@ void Mixer::renderPeriod(std::int16_t* out, int frames) {
       s.waiting = true;
       s.waitingPlay = (command & 1) != 0;
       s.waitingFrame = s.commandFrame.load();
-      if (s.waitingPlay && s.waitingFrame != 0 && s.waitingFrame < periodStart) lateStarts_.fetch_add(1);
+      if (s.waitingPlay && s.waitingFrame != 0 && s.waitingFrame < periodStart)
+        noteLateStart(periodStart - s.waitingFrame);
     }
     renderSlot(s, *source, periodStart, frames);
     s.playing.store(s.active, std::memory_order_relaxed);
+    sounded = sounded || s.active;
   }
+  lastRenderSounded_.store(sounded, std::memory_order_relaxed);
   limiter_.apply(mix_.data(), frames);
   for (std::size_t i = 0; i < count; ++i) out[i] = ToPcm16(mix_[i]);
   framesRendered_.fetch_add(static_cast<std::uint64_t>(frames));
+}
+
+void Mixer::noteLateStart(std::uint64_t frames) {
+  lateStarts_.fetch_add(1);
+  std::uint64_t longest = longestLateness_.load();
+  while (frames > longest && !longestLateness_.compare_exchange_weak(longest, frames)) {
+  }
 }
 
 // The period in two parts when a waiting command falls inside it: what

@@ -102,6 +102,12 @@ class Mixer {
   std::uint64_t buffersStarted() const { return buffersStarted_.load(); }
   // Starts asked for a frame that had been rendered already.
   std::uint64_t lateStarts() const { return lateStarts_.load(); }
+  // The most frames a late start came after its own frame, since last
+  // taken; 0 when none came late. Any thread.
+  std::uint64_t takeLongestLateness() { return longestLateness_.exchange(0); }
+  // Whether the last render ended with a buffer sounding: a stream that ran
+  // dry after silence played its gap unheard.
+  bool lastRenderSounded() const { return lastRenderSounded_.load(); }
   // The output frame at which the buffer last started sounding; 0 before.
   std::uint64_t lastStartFrame(BufferId id) const;
 
@@ -117,6 +123,7 @@ class Mixer {
   void renderPeriod(std::int16_t* out, int frames);
   void renderSlot(Slot& s, const Source& source, std::uint64_t periodStart, int frames);
   void obey(Slot& s, std::uint64_t frame);
+  void noteLateStart(std::uint64_t frames);
   void mixSlot(Slot& s, const Source& source, int from, int frames);
   bool mixFrom(std::uint64_t& position, const Source& source, std::uint64_t step, float gain, int from, int frames,
                int fadeLeft);
@@ -129,6 +136,8 @@ class Mixer {
   std::atomic<std::uint64_t> framesRendered_{0};
   std::atomic<std::uint64_t> buffersStarted_{0};
   std::atomic<std::uint64_t> lateStarts_{0};
+  std::atomic<std::uint64_t> longestLateness_{0};
+  std::atomic<bool> lastRenderSounded_{false};
   std::array<float, MaxFramesPerPeriod * OutputChannels> mix_{};  // audio thread
   OutputLimiter limiter_;                                          // audio thread
 };

@@ -5,6 +5,7 @@
 #include <sched.h>
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -102,6 +103,7 @@ class PulseSoundDevice final : public SoundDevice {
   void takeTimingReport(pa_stream* stream);
   void ranDry();
   void handedOverLate();
+  void trace(const char* what, int frames);
 
   Mixer& mixer_;
   PulseBuffering buffering_;  // the loop's thread (and set-up)
@@ -120,6 +122,9 @@ class PulseSoundDevice final : public SoundDevice {
   std::int64_t lastReportAsked_ = 0;
   std::int64_t lastReportStamp_ = 0;
   std::uint64_t lateStartsSeen_ = 0;
+  const bool tracing_ = std::getenv("CLANGOR_SOUND_TRACE") != nullptr;
+  const std::int64_t openedNs_ = SteadyNs();
+  double mostAhead_ = 0;  // frames, the loop's thread
 };
 
 bool PulseSoundDevice::open() {
@@ -220,6 +225,10 @@ void PulseSoundDevice::fill(pa_stream* stream, std::size_t bytes) {
     bytes -= static_cast<std::size_t>(frames) * FrameBytes;
   }
   takeTimingReport(stream);
+  if (tracing_) {
+    const double played = clock_.playedFrameAt(SteadyNs());
+    if (played >= 0) mostAhead_ = std::max(mostAhead_, static_cast<double>(mixer_.framesRendered()) - played);
+  }
 }
 
 // Where the server was playing when it last reported: the frames it had read
@@ -250,21 +259,49 @@ void PulseSoundDevice::takeTimingReport(pa_stream* stream) {
   clock_.positionAt(frame, at);
 }
 
-// The server played silence for want of sound: hold more from now on.
+// The server played silence for want of sound: hold more from now on, if
+// the gap was heard.
 void PulseSoundDevice::ranDry() {
   underruns_.fetch_add(1);
-  if (!buffering_.ranDry()) return;
-  const pa_buffer_attr wanted = attributes();
-  if (pa_operation* o = pa_stream_set_buffer_attr(stream_, &wanted, nullptr, nullptr)) pa_operation_unref(o);
-  period_ = buffering_.period();
-  clock_.setLatency(buffering_.latencyFrames());
+  const bool heard = mixer_.lastRenderSounded();
+  if (buffering_.ranDry(heard, mixer_.framesRendered())) {
+    const pa_buffer_attr wanted = attributes();
+    if (pa_operation* o = pa_stream_set_buffer_attr(stream_, &wanted, nullptr, nullptr)) pa_operation_unref(o);
+    period_ = buffering_.period();
+    clock_.setLatency(buffering_.latencyFrames());
+  }
+  trace(heard ? "ran dry, heard" : "ran dry in silence", 0);
 }
 
 // Blows reached the mixer after their first sample had gone: they sounded
-// late. More room from now on; never less again.
+// late. More room from now on, unless the loop stalled for longer than any
+// room is kept for; never less again.
 void PulseSoundDevice::handedOverLate() {
   lateStartsSeen_ = mixer_.lateStarts();
-  if (buffering_.handedOverLate()) clock_.setLatency(buffering_.latencyFrames());
+  const auto late = static_cast<int>(std::min<std::uint64_t>(mixer_.takeLongestLateness(), 1u << 30));
+  if (buffering_.handedOverLate(late)) clock_.setLatency(buffering_.latencyFrames());
+  trace("blow handed over late by", late);
+}
+
+// CLANGOR_SOUND_TRACE: each event on the standard error, with how far the
+// stream stood ahead of what the server played (most since the last event).
+void PulseSoundDevice::trace(const char* what, int frames) {
+  if (!tracing_) return;
+  const std::int64_t now = SteadyNs();
+  const double played = clock_.playedFrameAt(now);
+  const double ahead = played < 0 ? 0 : static_cast<double>(mixer_.framesRendered()) - played;
+  // The server's own word at its last report: what it held, and the sink's part.
+  double queuedMs = -1, sinkMs = -1;
+  if (const pa_timing_info* info = stream_ ? pa_stream_get_timing_info(stream_) : nullptr) {
+    queuedMs = Ms(static_cast<int>((info->write_index - info->read_index) / FrameBytes));
+    sinkMs = static_cast<double>(info->sink_usec) / 1000.0;
+  }
+  std::fprintf(stderr,
+               "clangor-sound: %.3f s %s %.1f ms; period %d, room %d, latency %.1f ms, ahead %.1f ms (up to %.1f "
+               "ms), server held %.1f ms + sink %.1f ms\n",
+               (now - openedNs_) / 1e9, what, Ms(frames), buffering_.period(), buffering_.handOverFrames(),
+               clock_.latencyMs(), Ms(static_cast<int>(ahead)), Ms(static_cast<int>(mostAhead_)), queuedMs, sinkMs);
+  mostAhead_ = 0;
 }
 
 }  // namespace

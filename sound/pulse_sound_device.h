@@ -7,8 +7,10 @@
 // the server's own timing reports, not from when it asks: each blow starts
 // the buffering plus room for the ringing loop's hand-over after its instant,
 // however unevenly the requests come. When the server reports that the stream
-// ran dry, the buffering grows at once (PulseBuffering), without reopening the
-// stream; CLANGOR_SOUND_PERIOD (frames) fixes the period. The thread that fills the buffer asks for real-time scheduling.
+// ran dry, the buffering grows at once where PulseBuffering says, without
+// reopening the stream; CLANGOR_SOUND_PERIOD (frames) fixes the period. The
+// thread that fills the buffer asks for real-time scheduling.
+// CLANGOR_SOUND_TRACE writes each gap and late blow on the standard error.
 #pragma once
 
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include "sound/pitch.h"
 #include "sound/sample_buffer.h"
 #include "sound/sound_result.h"
+#include "sound/underrun_watch.h"
 #include "sound/wave_file.h"
 #include "tower/bell.h"
 #include "tower/tower.h"
@@ -177,6 +178,8 @@ void TowerSound::soundBlow(int bell, bool forced) {
 TowerSound::ScheduledBlow TowerSound::soundBlowAt(int bell, std::int64_t instantNs) {
   const Mixer::BufferId id = blowBuffer(bell, false);
   if (id == Mixer::NoBuffer) return {};
+  const std::int64_t handOverNs = SteadyNs() - instantNs;
+  if (handOverNs > longestHandOver_.load()) longestHandOver_.store(handOverNs);
   const SoundDevice* device = device_.get();
   const std::uint64_t frame = device ? device->frameForInstant(instantNs) : 0;
   mixer_.playAt(id, frame);

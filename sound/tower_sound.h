@@ -80,6 +80,10 @@ class TowerSound {
     std::uint64_t frame = 0;
   };
   ScheduledBlow soundBlowAt(int bell, std::int64_t instantNs);
+  // The longest a blow was handed to soundBlowAt after its instant, in
+  // steady nanoseconds: how long the ringing loop was kept waiting. Any
+  // thread.
+  std::int64_t longestHandOverNs() const { return longestHandOver_.load(); }
   // The buffer soundBlow would start for this blow, without starting it (it
   // keeps the stroke as soundBlow does); NoBuffer when the blow is silent.
   // For an offline render that starts each blow at its own frame.
@@ -151,6 +155,7 @@ class TowerSound {
   std::array<std::atomic<bool>, MaxTowerBells> backstrokeStruck_;
 
   std::atomic<int> ownBell_{-1};
+  std::atomic<std::int64_t> longestHandOver_{0};
   std::atomic<bool> soundOff_{false};
   std::atomic<int> halfMuffled_{0};
   std::atomic<bool> tapOwnBells_{false};

@@ -32,6 +32,9 @@ int main(int argc, char** argv) {
   std::mt19937 random(3);
   std::uniform_int_distribution<int> apartMs(40, 160);
   std::vector<double> delaysMs;
+  // A tap whose first sample the device reckons it had played already fell
+  // where the stream had run dry: the gap took it, and it is counted apart.
+  int lost = 0;
   for (int t = 0; t < taps; ++t) {
     std::this_thread::sleep_for(std::chrono::milliseconds(apartMs(random)));
     const std::uint64_t before = mixer.buffersStarted();
@@ -40,7 +43,9 @@ int main(int argc, char** argv) {
     while (mixer.buffersStarted() == before) std::this_thread::sleep_for(std::chrono::microseconds(200));
     const double played = device->playedFrameAt(tapNs);
     if (played < 0) continue;
-    delaysMs.push_back((static_cast<double>(mixer.lastStartFrame(click)) - played) * 1000.0 / mixer.OutputRate);
+    const double delayMs = (static_cast<double>(mixer.lastStartFrame(click)) - played) * 1000.0 / mixer.OutputRate;
+    if (delayMs < 0) ++lost;
+    else delaysMs.push_back(delayMs);
   }
   if (delaysMs.empty()) {
     std::printf("tap: the device does not say where it is playing\n");
@@ -49,9 +54,9 @@ int main(int argc, char** argv) {
   std::sort(delaysMs.begin(), delaysMs.end());
   double sum = 0;
   for (double d : delaysMs) sum += d;
-  std::printf("tap: own bell heard %.1f ms after the tap on average, %.1f to %.1f ms (%zu taps); blows %.1f ms "
-              "after their instants; %s\n",
-              sum / delaysMs.size(), delaysMs.front(), delaysMs.back(), delaysMs.size(), device->latencyMs(),
+  std::printf("tap: own bell heard %.1f ms after the tap on average, %.1f to %.1f ms (%zu taps, %d lost in a gap); "
+              "blows %.1f ms after their instants; %s\n",
+              sum / delaysMs.size(), delaysMs.front(), delaysMs.back(), delaysMs.size(), lost, device->latencyMs(),
               device->description().c_str());
   return 0;
 }

@@ -56,6 +56,25 @@ TEST(BlowSchedule, TheMixerStartsABufferAtTheFrameItIsGiven) {
   EXPECT_EQ(Onsets(period), (std::vector<std::uint64_t>{0}));
   EXPECT_EQ(mixer.lastStartFrame(a), 12u * Period);
   EXPECT_EQ(mixer.lateStarts(), 1u);
+  // How late it came, once: the device judges the lateness by it.
+  EXPECT_EQ(mixer.takeLongestLateness(), 12u * Period - 20);
+  EXPECT_EQ(mixer.takeLongestLateness(), 0u);
+}
+
+// Whether the stream ended in sound where the last render stopped: a gap
+// after it is heard, a gap in silence (before the first blow, after the
+// last has died away) is not.
+TEST(BlowSchedule, TheMixerSaysWhetherItsLastRenderEndedInSound) {
+  Mixer mixer;
+  const Mixer::BufferId a = Click(mixer);
+  std::vector<std::int16_t> period(2 * Period);
+  mixer.render(period.data(), Period);
+  EXPECT_FALSE(mixer.lastRenderSounded());
+  mixer.playAt(a, Period + Period - 1);
+  mixer.render(period.data(), Period);
+  EXPECT_TRUE(mixer.lastRenderSounded());
+  mixer.render(period.data(), Period);
+  EXPECT_FALSE(mixer.lastRenderSounded());
 }
 
 // A bell struck again before its waiting blow was due (a high clock speed,

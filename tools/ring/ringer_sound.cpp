@@ -93,6 +93,11 @@ void RingerSound::reportGaps(std::ostream& err) const {
   // however long it was asked for too late.
   const std::uint64_t late = open_ ? sound_->mixer().lateStarts() : 0;
   if (late > 0) err << "clangor-ring: sound: " << late << " blow(s) asked for after their sample had gone, heard late\n";
+  // Blows handed to the sound later than the device's room for it: the
+  // ringing loop was kept waiting.
+  const double handOverMs = open_ ? static_cast<double>(sound_->longestHandOverNs()) / 1e6 : 0;
+  if (handOverMs > 3.0)
+    err << "clangor-ring: sound: blows handed over up to " << handOverMs << " ms after their instants\n";
   const SoundDevice* device = open_ ? sound_->device() : nullptr;
   if (device == nullptr || device->underruns() == 0) return;
   err << "clangor-ring: sound: " << device->underruns() << " gap(s) in the sound; now " << device->description()
