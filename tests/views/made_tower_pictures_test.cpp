@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -136,6 +137,33 @@ TEST_P(MadeTowerPicturesTest, TheTenorTurnsALittleFromEachPictureToTheNext) {
   }
   p.end();
   Save(strip, name + " tenor swing.png");
+}
+
+TEST_P(MadeTowerPicturesTest, NoTraceOfTheKeyColourIsLeftInABellsPictures) {
+  const std::string name = GetParam();
+  SettingsStore settings;
+  Tower tower(name, settings);
+  ASSERT_GT(tower.bellCount(), 0);
+  TowerView view(tower, settings, SettingsStore::AppDataPath(), 0, {}, {});
+  ASSERT_EQ(view.openDisplay(), 0);
+  for (int b = 0; b < tower.bellCount(); ++b) {
+    view.makeBellSurfaces(b);
+    const int count = std::atoi(tower.bellProperty(b, "ImageCount").c_str());
+    for (int k = b % 3; k < count; k += 3) {
+      view.loadBellPicture(b, k);
+      // Red and blue well above green: the magenta key, or a blend of it
+      // that the loading left; nothing of a bell or its frame is that colour.
+      const QImage picture = view.bellPicture(b, k);
+      int traces = 0;
+      for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+          const QRgb p = qUnpremultiply(picture.pixel(x, y));
+          traces += qAlpha(p) > 0 && std::min(qRed(p), qBlue(p)) - qGreen(p) > 24;
+        }
+      }
+      EXPECT_EQ(traces, 0) << "bell " << b + 1 << " picture " << k;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTower, MadeTowerPicturesTest,
