@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -63,17 +64,32 @@ class MadeTowerPicturesTest : public ::testing::TestWithParam<const char*> {
     setenv("CLANGOR_COMMON_APPDATA", Share.c_str(), 1);
     setenv("CLANGOR_REGISTRY_DIR", registry_.c_str(), 1);
   }
-  void TearDown() override { fs::remove_all(registry_); }
+  void TearDown() override {
+    view_.reset();
+    tower_.reset();
+    settings_.reset();
+    fs::remove_all(registry_);
+  }
+  // The case's tower and its view, the display set up.
+  void OpenTower() {
+    settings_ = std::make_unique<SettingsStore>();
+    tower_ = std::make_unique<Tower>(GetParam(), *settings_);
+    ASSERT_GT(tower_->bellCount(), 0);
+    view_ = std::make_unique<TowerView>(*tower_, *settings_, SettingsStore::AppDataPath(), 0, TowerView::Hooks{},
+                                        SoundDeviceOpener{});
+    ASSERT_EQ(view_->openDisplay(), 0);
+  }
   fs::path registry_;
+  std::unique_ptr<SettingsStore> settings_;
+  std::unique_ptr<Tower> tower_;
+  std::unique_ptr<TowerView> view_;
 };
 
 TEST_P(MadeTowerPicturesTest, EveryBellShowsOverTheChamberAtRestAndAtTheBalance) {
   const std::string name = GetParam();
-  SettingsStore settings;
-  Tower tower(name, settings);
-  ASSERT_GT(tower.bellCount(), 0);
-  TowerView view(tower, settings, SettingsStore::AppDataPath(), 0, {}, {});
-  ASSERT_EQ(view.openDisplay(), 0);
+  ASSERT_NO_FATAL_FAILURE(OpenTower());
+  Tower& tower = *tower_;
+  TowerView& view = *view_;
   // A full-screen window's tower view: nothing is stretched by more than a
   // quarter, whatever room the menus and bars take.
   for (const int height : {1080, 1000}) {
@@ -106,11 +122,9 @@ TEST_P(MadeTowerPicturesTest, EveryBellShowsOverTheChamberAtRestAndAtTheBalance)
 
 TEST_P(MadeTowerPicturesTest, TheTenorTurnsALittleFromEachPictureToTheNext) {
   const std::string name = GetParam();
-  SettingsStore settings;
-  Tower tower(name, settings);
-  ASSERT_GT(tower.bellCount(), 0);
-  TowerView view(tower, settings, SettingsStore::AppDataPath(), 0, {}, {});
-  ASSERT_EQ(view.openDisplay(), 0);
+  ASSERT_NO_FATAL_FAILURE(OpenTower());
+  Tower& tower = *tower_;
+  TowerView& view = *view_;
   const int tenor = tower.bellCount() - 1;
   view.makeBellSurfaces(tenor);
   const int count = std::atoi(tower.bellProperty(tenor, "ImageCount").c_str());
@@ -140,12 +154,9 @@ TEST_P(MadeTowerPicturesTest, TheTenorTurnsALittleFromEachPictureToTheNext) {
 }
 
 TEST_P(MadeTowerPicturesTest, NoTraceOfTheKeyColourIsLeftInABellsPictures) {
-  const std::string name = GetParam();
-  SettingsStore settings;
-  Tower tower(name, settings);
-  ASSERT_GT(tower.bellCount(), 0);
-  TowerView view(tower, settings, SettingsStore::AppDataPath(), 0, {}, {});
-  ASSERT_EQ(view.openDisplay(), 0);
+  ASSERT_NO_FATAL_FAILURE(OpenTower());
+  Tower& tower = *tower_;
+  TowerView& view = *view_;
   for (int b = 0; b < tower.bellCount(); ++b) {
     view.makeBellSurfaces(b);
     const int count = std::atoi(tower.bellProperty(b, "ImageCount").c_str());
