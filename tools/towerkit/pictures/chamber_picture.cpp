@@ -57,19 +57,22 @@ void Walls(QPainter& p, const TowerLayout& layout) {
   p.drawRect(0, 0, layout.width, layout.height);
 }
 
+// A lancet's outline in `r`: upright sides and a pointed arch springing
+// from them.
+QPainterPath Lancet(const QRectF& r) {
+  QPainterPath path;
+  const double w = r.width();
+  path.moveTo(r.left(), r.bottom());
+  path.lineTo(r.left(), r.top() + w * 0.9);
+  path.quadTo(r.left(), r.top() + w * 0.2, r.center().x(), r.top());
+  path.quadTo(r.right(), r.top() + w * 0.2, r.right(), r.top() + w * 0.9);
+  path.lineTo(r.right(), r.bottom());
+  path.closeSubpath();
+  return path;
+}
+
 // A lancet window with louvre boards, its stone reveal splayed towards us.
 void Window(QPainter& p, const QRectF& opening, double m) {
-  const auto lancet = [](const QRectF& r) {
-    QPainterPath path;
-    const double w = r.width();
-    path.moveTo(r.left(), r.bottom());
-    path.lineTo(r.left(), r.top() + w * 0.9);
-    path.quadTo(r.left(), r.top() + w * 0.2, r.center().x(), r.top());
-    path.quadTo(r.right(), r.top() + w * 0.2, r.right(), r.top() + w * 0.9);
-    path.lineTo(r.right(), r.bottom());
-    path.closeSubpath();
-    return path;
-  };
   const double splay = 0.12 * m;
   const QRectF reveal = opening.adjusted(-splay, -splay * 1.6, splay, splay * 0.6);
   QLinearGradient stone(reveal.topLeft(), reveal.topRight());
@@ -78,9 +81,9 @@ void Window(QPainter& p, const QRectF& opening, double m) {
   stone.setColorAt(1, QColor(232, 222, 196));
   p.setPen(QPen(QColor(96, 86, 70), 1.5));
   p.setBrush(stone);
-  p.drawPath(lancet(reveal));
+  p.drawPath(Lancet(reveal));
   // The sky beyond, bright.
-  const QPainterPath hole = lancet(opening);
+  const QPainterPath hole = Lancet(opening);
   QLinearGradient sky(opening.topLeft(), opening.bottomLeft());
   sky.setColorAt(0, QColor(255, 250, 230));
   sky.setColorAt(1, QColor(226, 236, 240));
@@ -125,6 +128,7 @@ void Shaft(QPainter& p, const QRectF& opening, const TowerLayout& layout) {
   shaft.lineTo(opening.right() + (layout.floorY - spring) * dx, layout.floorY);
   shaft.lineTo(opening.left() + (layout.floorY - opening.bottom()) * dx, layout.floorY);
   shaft.closeSubpath();
+  shaft = shaft.subtracted(Lancet(opening));  // the window itself shows the sky and louvres
   QLinearGradient glow(opening.center(), QPointF(opening.center().x() + fall * dx, layout.floorY));
   glow.setColorAt(0, QColor(255, 236, 190, 70));
   glow.setColorAt(0.6, QColor(255, 232, 180, 28));
