@@ -7,6 +7,7 @@
 #include "resources/string_table.h"
 #include "ringing/bells.h"
 #include "shell/command_ids.h"
+#include "views/picture_keys.h"
 
 namespace clangor {
 
@@ -17,13 +18,12 @@ namespace {
 constexpr int PictureSize = 16;
 
 QPixmap Picture(const std::string& stuff, const std::string& strip, const char* kind, int index) {
-  QPixmap all(QString::fromStdString(stuff + "/" + strip + "_bar_" + kind + ".bmp"));
+  const QImage all = LoadBitmap(QString::fromStdString(stuff + "/" + strip + "_bar_" + kind + ".bmp"));
   if (all.isNull()) return {};
-  QPixmap one = all.copy(index * PictureSize, 0, PictureSize, PictureSize);
-  // The colour of a picture's top left corner is its see-through colour.
-  const QColor clear = one.toImage().pixelColor(0, 0);
-  one.setMask(one.createMaskFromColor(clear));
-  return one;
+  const QImage one = all.copy(index * PictureSize, 0, PictureSize, PictureSize);
+  // The colour of a picture's top left corner is its see-through colour; the
+  // smooth edges drawn over it are taken apart from it, so none of it shows.
+  return QPixmap::fromImage(KeyedPicture(one, one.pixel(0, 0) & 0xFFFFFF));
 }
 
 }  // namespace

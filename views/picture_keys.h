@@ -24,6 +24,14 @@ QImage KeyedToAlpha(const QImage& image, QRgb key);
 void UnblendKeyedEdges(QImage& picture, QRgb key);
 // Loads a bitmap; a null image when the file is missing or not a bitmap.
 QImage LoadBitmap(const QString& path);
+// A picture with its key made transparent and its smooth rim taken apart
+// from the key: what KeyedToAlpha then UnblendKeyedEdges make of it as RGB32.
+// A 256-colour picture (`Format_Indexed8`) goes to its final form in one
+// pass over its indices, each colour of its table worked out once.
+QImage KeyedPicture(const QImage& picture, QRgb key);
+// Loads a picture bitmap keyed as KeyedPicture keys it; a null image when
+// the file is missing or not a bitmap.
+QImage LoadKeyedPicture(const QString& path, QRgb key);
 // The mask shrunk by `scale` pixel by pixel (nearest pixel; positions
 // outside the source are white).
 QImage ScaleMaskNearest(const QImage& mask, double scale);

@@ -44,13 +44,6 @@ QImage Resized(const QImage& image, int w, int h) {
   return image.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-// A picture with its magenta key made transparent, and its smooth rim too.
-QImage KeyedPicture(const QImage& image) {
-  QImage keyed = KeyedToAlpha(image, PictureKey);
-  UnblendKeyedEdges(keyed, PictureKey);
-  return keyed;
-}
-
 QRect ToQRect(const ViewRect& r) { return QRect(r.x, r.y, r.w, r.h); }
 
 }  // namespace
@@ -141,15 +134,15 @@ int TowerView::openDisplay() {
   }
   const ViewRect& s = geometry_.surprise;
   if (!s.empty()) {
-    surprise_ = Resized(KeyedPicture(LoadBitmap(QString::fromStdString(towerPicturePath("surprise.bmp")))), s.w, s.h);
+    surprise_ = Resized(KeyedPicture(LoadBitmap(QString::fromStdString(towerPicturePath("surprise.bmp"))), PictureKey), s.w, s.h);
     surpriseMask_ = Resized(LoadBitmap(QString::fromStdString(towerPicturePath("surprise_mask.bmp"))), s.w, s.h);
   }
   const QImage digits = LoadBitmap(QString::fromStdString(dataPath("Program Stuff/digits.bmp")));
   digits_.clear();
   for (int i = 0; i < DigitCount && !digits.isNull(); ++i)
-    digits_.push_back(KeyedPicture(digits.copy((digitWidth_ + 1) * i, 0, digitWidth_, digitHeight_)));
+    digits_.push_back(KeyedPicture(digits.copy((digitWidth_ + 1) * i, 0, digitWidth_, digitHeight_), PictureKey));
   const auto sally = [this](const char* file) {
-    return Resized(KeyedPicture(LoadBitmap(QString::fromStdString(dataPath(std::string("Program Stuff/") + file)))),
+    return Resized(KeyedPicture(LoadBitmap(QString::fromStdString(dataPath(std::string("Program Stuff/") + file))), PictureKey),
                    sallyWidth_, sallyHeight_);
   };
   sally_ = sally("rope_sally.bmp");
@@ -191,15 +184,8 @@ void TowerView::loadBellPicture(int bell, int picture) {
   if (!ready_ || bell < 0 || bell >= bellCount()) return;
   BellSurfaces& s = bells_[static_cast<std::size_t>(bell)];
   if (picture < 0 || picture >= s.imageCount || s.loaded[static_cast<std::size_t>(picture)]) return;
-  const std::string path = dataPath(BellPicturePath(tower_.imagesTower(), s.sourceBell, picture));
-  QImage image = KeyedPicture(LoadBitmap(QString::fromStdString(path)));
-  if (image.isNull()) {
-    // A missing picture or one that is not a bitmap: the bell does not show in it.
-    image = QImage(s.width, s.height, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-  }
-  image = Resized(image, s.width, s.height);
-  if (!s.mask.isNull()) ApplyMask(image, s.mask);
+  QImage image = sharedPicture(bell, picture);
+  if (image.isNull()) image = readBellPicture(s, picture);
   s.pictures[static_cast<std::size_t>(picture)] = std::move(image);
   s.loaded[static_cast<std::size_t>(picture)].store(true, std::memory_order_release);
   // The first picture in is the one the bell hangs at: it shows from now.
@@ -208,6 +194,37 @@ void TowerView::loadBellPicture(int bell, int picture) {
     s.shown = true;
     if (hooks_.bellShown) hooks_.bellShown(bell);
   }
+}
+
+// Bells that show one picture set at one size (the mask comes from the set
+// too) show the same pixels: a picture already loaded for one of them is
+// shared, not read and keyed again.
+QImage TowerView::sharedPicture(int bell, int picture) const {
+  const BellSurfaces& s = bells_[static_cast<std::size_t>(bell)];
+  for (int other = 0; other < bellCount(); ++other) {
+    const BellSurfaces& o = bells_[static_cast<std::size_t>(other)];
+    if (other == bell || o.sourceBell != s.sourceBell || o.width != s.width || o.height != s.height ||
+        o.mask.isNull() != s.mask.isNull())
+      continue;
+    if (picture < o.imageCount && o.loaded[static_cast<std::size_t>(picture)].load(std::memory_order_acquire))
+      return o.pictures[static_cast<std::size_t>(picture)];
+  }
+  return {};
+}
+
+// Picture k of the bell's set from its file: keyed, at the bell's size,
+// masked.
+QImage TowerView::readBellPicture(const BellSurfaces& s, int picture) const {
+  const std::string path = dataPath(BellPicturePath(tower_.imagesTower(), s.sourceBell, picture));
+  QImage image = LoadKeyedPicture(QString::fromStdString(path), PictureKey);
+  if (image.isNull()) {
+    // A missing picture or one that is not a bitmap: the bell does not show in it.
+    image = QImage(s.width, s.height, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+  }
+  image = Resized(image, s.width, s.height);
+  if (!s.mask.isNull()) ApplyMask(image, s.mask);
+  return image;
 }
 
 void TowerView::loadBellSounds(int bell, std::span<Bell> bells) {

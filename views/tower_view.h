@@ -121,6 +121,8 @@ class TowerView final : public EngineTowerView {
     std::atomic<bool> shown{false};
   };
 
+  QImage sharedPicture(int bell, int picture) const;
+  QImage readBellPicture(const BellSurfaces& s, int picture) const;
   std::string dataPath(const std::string& sub) const;
   std::string towerPicturePath(const std::string& file) const;
   void layOut();

@@ -1,8 +1,9 @@
 // Prints what it costs to load every picture of the default tower as the
 // window does: the base picture, the surprise and the small pictures, then
 // each bell's mask and swing pictures read, colour-keyed, scaled to the
-// bell's size and masked. Figures: the time, the bytes read from files and
-// the memory the process holds afterwards beyond what it held before.
+// bell's size and masked (bells of one picture set at one size share
+// them). Figures: the time, the bytes read from files and the memory the
+// process holds afterwards beyond what it held before.
 //   clangor-bench-tower-pictures [data folder] [tower name]
 #include <QGuiApplication>
 
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "bench/engine/bench_data_folder.h"
@@ -60,12 +62,14 @@ int main(int argc, char** argv) {
   }
   int pictures = 0;
   std::uint64_t pictureBytes = 0;
+  std::set<const uchar*> held;  // bells of one picture set at one size share their pictures
   for (int b = 0; b < view.bellCount(); ++b) {
     view.makeBellSurfaces(b);
     const int count = std::atoi(tower.bellProperty(b, "ImageCount").c_str());
     for (int k = 0; k < count; ++k, ++pictures) {
       view.loadBellPicture(b, k);
-      pictureBytes += static_cast<std::uint64_t>(view.bellPicture(b, k).sizeInBytes());
+      const QImage picture = view.bellPicture(b, k);
+      if (held.insert(picture.constBits()).second) pictureBytes += static_cast<std::uint64_t>(picture.sizeInBytes());
     }
   }
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
@@ -75,7 +79,7 @@ int main(int argc, char** argv) {
   std::printf("%s: %d bell pictures and the tower's own, loaded in %.3f s (memory scale %.3f)\n", towerName.c_str(),
               pictures, seconds, view.memoryScale());
   std::printf("bytes read: %.1f MiB\n", MiB(read));
-  std::printf("memory held: %.1f MiB resident more than before (bell pictures alone %.1f MiB)\n", MiB(resident),
-              MiB(pictureBytes));
+  std::printf("memory held: %.1f MiB resident more than before (bell pictures alone %.1f MiB, %zu of them apart)\n",
+              MiB(resident), MiB(pictureBytes), held.size());
   return 0;
 }

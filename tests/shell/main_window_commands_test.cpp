@@ -11,6 +11,8 @@
 #include <QTextBrowser>
 #include <QToolButton>
 
+#include <algorithm>
+
 #include "engine/ringing_state.h"
 #include "shell/command_bar.h"
 #include "shell/command_ids.h"
@@ -325,6 +327,24 @@ TEST_F(CommandsTest, RingsAPlainCourseAndACompositionFromTheRingingMenu) {
   Save(w, "window_ringing_composition.png");
   w.DoCommand(cmd::StopNow);
   ASSERT_TRUE(RunUntil([&] { return !w.engine()->ringing(); }));
+}
+
+// The tool bar pictures are drawn smooth over their see-through colour
+// (magenta): none of it shows round their edges.
+TEST_F(CommandsTest, ToolBarPicturesShowNoFringeOfTheirSeeThroughColour) {
+  MainWindow w(options());
+  for (const int id : {cmd::Start, cmd::GoAgain, cmd::Rounds, cmd::ClockSlower, cmd::Ropes, cmd::Exit}) {
+    const QImage picture = w.commandBar()->Button(id)->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(picture.isNull()) << id;
+    int fringe = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+      for (int x = 0; x < picture.width(); ++x) {
+        const QRgb p = picture.pixel(x, y);
+        fringe += qAlpha(p) > 0 && std::min(qRed(p), qBlue(p)) - qGreen(p) > 24;
+      }
+    }
+    EXPECT_EQ(fringe, 0) << id;
+  }
 }
 
 }  // namespace

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unistd.h>
 
@@ -62,17 +64,32 @@ class MadeTowerPicturesTest : public ::testing::TestWithParam<const char*> {
     setenv("CLANGOR_COMMON_APPDATA", Share.c_str(), 1);
     setenv("CLANGOR_REGISTRY_DIR", registry_.c_str(), 1);
   }
-  void TearDown() override { fs::remove_all(registry_); }
+  void TearDown() override {
+    view_.reset();
+    tower_.reset();
+    settings_.reset();
+    fs::remove_all(registry_);
+  }
+  // The case's tower and its view, the display set up.
+  void OpenTower() {
+    settings_ = std::make_unique<SettingsStore>();
+    tower_ = std::make_unique<Tower>(GetParam(), *settings_);
+    ASSERT_GT(tower_->bellCount(), 0);
+    view_ = std::make_unique<TowerView>(*tower_, *settings_, SettingsStore::AppDataPath(), 0, TowerView::Hooks{},
+                                        SoundDeviceOpener{});
+    ASSERT_EQ(view_->openDisplay(), 0);
+  }
   fs::path registry_;
+  std::unique_ptr<SettingsStore> settings_;
+  std::unique_ptr<Tower> tower_;
+  std::unique_ptr<TowerView> view_;
 };
 
 TEST_P(MadeTowerPicturesTest, EveryBellShowsOverTheChamberAtRestAndAtTheBalance) {
   const std::string name = GetParam();
-  SettingsStore settings;
-  Tower tower(name, settings);
-  ASSERT_GT(tower.bellCount(), 0);
-  TowerView view(tower, settings, SettingsStore::AppDataPath(), 0, {}, {});
-  ASSERT_EQ(view.openDisplay(), 0);
+  ASSERT_NO_FATAL_FAILURE(OpenTower());
+  Tower& tower = *tower_;
+  TowerView& view = *view_;
   // A full-screen window's tower view: nothing is stretched by more than a
   // quarter, whatever room the menus and bars take.
   for (const int height : {1080, 1000}) {
@@ -105,11 +122,9 @@ TEST_P(MadeTowerPicturesTest, EveryBellShowsOverTheChamberAtRestAndAtTheBalance)
 
 TEST_P(MadeTowerPicturesTest, TheTenorTurnsALittleFromEachPictureToTheNext) {
   const std::string name = GetParam();
-  SettingsStore settings;
-  Tower tower(name, settings);
-  ASSERT_GT(tower.bellCount(), 0);
-  TowerView view(tower, settings, SettingsStore::AppDataPath(), 0, {}, {});
-  ASSERT_EQ(view.openDisplay(), 0);
+  ASSERT_NO_FATAL_FAILURE(OpenTower());
+  Tower& tower = *tower_;
+  TowerView& view = *view_;
   const int tenor = tower.bellCount() - 1;
   view.makeBellSurfaces(tenor);
   const int count = std::atoi(tower.bellProperty(tenor, "ImageCount").c_str());
@@ -136,6 +151,30 @@ TEST_P(MadeTowerPicturesTest, TheTenorTurnsALittleFromEachPictureToTheNext) {
   }
   p.end();
   Save(strip, name + " tenor swing.png");
+}
+
+TEST_P(MadeTowerPicturesTest, NoTraceOfTheKeyColourIsLeftInABellsPictures) {
+  ASSERT_NO_FATAL_FAILURE(OpenTower());
+  Tower& tower = *tower_;
+  TowerView& view = *view_;
+  for (int b = 0; b < tower.bellCount(); ++b) {
+    view.makeBellSurfaces(b);
+    const int count = std::atoi(tower.bellProperty(b, "ImageCount").c_str());
+    for (int k = b % 3; k < count; k += 3) {
+      view.loadBellPicture(b, k);
+      // Red and blue well above green: the magenta key, or a blend of it
+      // that the loading left; nothing of a bell or its frame is that colour.
+      const QImage picture = view.bellPicture(b, k);
+      int traces = 0;
+      for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+          const QRgb p = qUnpremultiply(picture.pixel(x, y));
+          traces += qAlpha(p) > 0 && std::min(qRed(p), qBlue(p)) - qGreen(p) > 24;
+        }
+      }
+      EXPECT_EQ(traces, 0) << "bell " << b + 1 << " picture " << k;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTower, MadeTowerPicturesTest,

@@ -16,6 +16,12 @@ constexpr double LipClearance = 0.04; // from the lowest lip to the ground sill
 // The chamber is at least this tall for its width: wall above the frame for
 // the windows.
 constexpr double Proportion = 0.45;
+// Where the frame alone would leave a chamber too low, the timber ceiling
+// comes down over the top of the wall and the frame stands on its bearers
+// above the floor (each at most this deep, and a third of the room to
+// spare), so that the bells are not left low under bare wall.
+constexpr double CeilingDepth = 0.8;
+constexpr double MostLift = 0.8;
 // Bells of one tier whose pictures differ in size by no more than this share
 // one picture set, drawn at the heaviest one's size.
 constexpr double ShareWithin = 0.07;
@@ -88,7 +94,11 @@ TowerLayout LayoutAt(const TowerDefinition& tower, Scale scale) {
     frameHeight += tallest;
   }
   const int width = right + border;
-  int y = border + std::max(0, static_cast<int>(Proportion * width) - frameHeight - 2 * border);
+  const int spare = std::max(0, static_cast<int>(Proportion * width) - frameHeight - 2 * border);
+  const int ceiling = std::min(spare / 3, scale.Pixels(CeilingDepth));
+  const int lift = std::min(spare / 3, scale.Pixels(MostLift));
+  layout.ceilingY = ceiling > 0 ? border / 2 + ceiling : 0;
+  int y = border + spare - lift;
   for (int t = 0; t < tiers; ++t) {
     const int first = t * perTier;
     const int last = std::min(count, first + perTier);
@@ -124,15 +134,21 @@ TowerLayout LayoutAt(const TowerDefinition& tower, Scale scale) {
   layout.beamHeight = scale.Pixels(SillDepth);
   for (int t = 0; t < tiers; ++t) layout.beamY.push_back(layout.gudgeonY[at(t)] + scale.Pixels(sillDrop[at(t)]));
   layout.width = width;
-  layout.floorY = y + border / 3;
-  layout.height = y + border;
+  layout.floorY = y + lift + border / 3;
+  layout.height = y + lift + border;
   // The view may crop the chamber's walls but always shows every bell.
   layout.minWidth = layout.width - border;
   layout.minHeight = layout.height - border;
-  // The surprise picture hangs on the wall over the middle of the upper tier.
-  const int sw = layout.width * 2 / 7;
-  const int sh = sw * 9 / 20;
-  layout.surprise = Box{(layout.width - sw) / 2, std::max(border / 5, layout.gudgeonY.front() - layout.bells.front().h / 2 - sh - border / 4), sw, sh};
+  // The surprise picture hangs on the wall over the middle of the upper
+  // tier; under a ceiling, smaller where the wall below it is low.
+  const int wallTop = layout.ceilingY + border / 5;
+  const int room = layout.gudgeonY.front() - layout.bells.front().h / 2 - border / 4 - wallTop;
+  int sw = layout.width * 2 / 7, sh = sw * 9 / 20;
+  if (layout.ceilingY > 0 && sh > room) {
+    sh = std::max(room, layout.width / 16);
+    sw = sh * 20 / 9;
+  }
+  layout.surprise = Box{(layout.width - sw) / 2, std::max(wallTop, layout.gudgeonY.front() - layout.bells.front().h / 2 - sh - border / 4), sw, sh};
   return layout;
 }
 

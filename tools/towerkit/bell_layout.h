@@ -36,6 +36,7 @@ struct TowerLayout {
   std::vector<int> beamY;           // per tier: the top of the frame's front ground sill
   int beamHeight = 0;
   int floorY = 0;                   // the top of the chamber's floor
+  int ceilingY = 0;                 // the underside of the ceiling's timbers; 0: none shows
 };
 
 // The pictures are drawn at the size a full-screen view shows them: the part

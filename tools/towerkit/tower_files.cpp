@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <fstream>
+#include <set>
 #include <stdexcept>
+#include <tuple>
 
 namespace clangor::towerkit {
 
@@ -24,7 +26,14 @@ int PictureMemoryMegabytes(const TowerDefinition& tower, const TowerLayout& layo
   const std::size_t pictures = PictureAngles(tower).size();
   double bytes = 4.0 * layout.width * layout.height;
   bytes += 8.0 * layout.surprise.w * layout.surprise.h;
-  for (const Box& box : layout.bells) bytes += 4.0 * box.w * box.h * (static_cast<double>(pictures) + 1.0);
+  // Bells that show one picture set at one size share its pictures once
+  // loaded: each set counts once.
+  std::set<std::tuple<int, int, int>> sets;
+  for (std::size_t b = 0; b < layout.bells.size(); ++b) {
+    const Box& box = layout.bells[b];
+    if (!sets.insert({layout.sourceBell[b], box.w, box.h}).second) continue;
+    bytes += 4.0 * box.w * box.h * (static_cast<double>(pictures) + 1.0);
+  }
   return static_cast<int>(bytes / (1 << 20)) + 1;
 }
 

@@ -11,7 +11,8 @@
 
 namespace clangor::towerkit {
 
-// Megabytes the tower's pictures take at full size, 32 bits a pixel.
+// Megabytes the tower's pictures take at full size, 32 bits a pixel, a
+// picture set that bells of one size share counted once.
 int PictureMemoryMegabytes(const TowerDefinition& tower, const TowerLayout& layout);
 
 std::string TowerText(const TowerDefinition& tower, const TowerLayout& layout);

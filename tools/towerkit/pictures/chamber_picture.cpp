@@ -1,8 +1,9 @@
 // The base picture: the bell chamber behind and round the bells. Stone walls
 // with louvred windows high on the left and the light falling through them,
-// the frame in its tiers (top sills with the bearings, posts, braces and the
-// ground sills, on beams set into the walls), the ropes going down through
-// the floor to the ringing chamber below.
+// the timber ceiling where the chamber is taller than its frame, the frame
+// in its tiers (top sills with the bearings, posts, braces and the ground
+// sills, on beams set into the walls), the ropes going down through the
+// floor to the ringing chamber below.
 #include "tools/towerkit/pictures/chamber_picture.h"
 
 #include <QLinearGradient>
@@ -56,19 +57,22 @@ void Walls(QPainter& p, const TowerLayout& layout) {
   p.drawRect(0, 0, layout.width, layout.height);
 }
 
+// A lancet's outline in `r`: upright sides and a pointed arch springing
+// from them.
+QPainterPath Lancet(const QRectF& r) {
+  QPainterPath path;
+  const double w = r.width();
+  path.moveTo(r.left(), r.bottom());
+  path.lineTo(r.left(), r.top() + w * 0.9);
+  path.quadTo(r.left(), r.top() + w * 0.2, r.center().x(), r.top());
+  path.quadTo(r.right(), r.top() + w * 0.2, r.right(), r.top() + w * 0.9);
+  path.lineTo(r.right(), r.bottom());
+  path.closeSubpath();
+  return path;
+}
+
 // A lancet window with louvre boards, its stone reveal splayed towards us.
 void Window(QPainter& p, const QRectF& opening, double m) {
-  const auto lancet = [](const QRectF& r) {
-    QPainterPath path;
-    const double w = r.width();
-    path.moveTo(r.left(), r.bottom());
-    path.lineTo(r.left(), r.top() + w * 0.9);
-    path.quadTo(r.left(), r.top() + w * 0.2, r.center().x(), r.top());
-    path.quadTo(r.right(), r.top() + w * 0.2, r.right(), r.top() + w * 0.9);
-    path.lineTo(r.right(), r.bottom());
-    path.closeSubpath();
-    return path;
-  };
   const double splay = 0.12 * m;
   const QRectF reveal = opening.adjusted(-splay, -splay * 1.6, splay, splay * 0.6);
   QLinearGradient stone(reveal.topLeft(), reveal.topRight());
@@ -77,9 +81,9 @@ void Window(QPainter& p, const QRectF& opening, double m) {
   stone.setColorAt(1, QColor(232, 222, 196));
   p.setPen(QPen(QColor(96, 86, 70), 1.5));
   p.setBrush(stone);
-  p.drawPath(lancet(reveal));
+  p.drawPath(Lancet(reveal));
   // The sky beyond, bright.
-  const QPainterPath hole = lancet(opening);
+  const QPainterPath hole = Lancet(opening);
   QLinearGradient sky(opening.topLeft(), opening.bottomLeft());
   sky.setColorAt(0, QColor(255, 250, 230));
   sky.setColorAt(1, QColor(226, 236, 240));
@@ -113,13 +117,18 @@ void Window(QPainter& p, const QRectF& opening, double m) {
 void Shaft(QPainter& p, const QRectF& opening, const TowerLayout& layout) {
   const double dx = -LightX / -LightY;  // across per unit down
   const double fall = layout.floorY - opening.top();
+  // The light comes through the lancet only: from its sides and its point,
+  // not from the wall beside the arch.
+  const double spring = opening.top() + opening.width() * 0.9;
   QPainterPath shaft;
-  shaft.moveTo(opening.topLeft());
-  shaft.lineTo(opening.topRight());
-  shaft.lineTo(opening.right() + fall * dx, layout.floorY);
+  shaft.moveTo(opening.bottomLeft());
+  shaft.lineTo(opening.left(), spring);
+  shaft.lineTo(opening.center().x(), opening.top());
+  shaft.lineTo(opening.right(), spring);
+  shaft.lineTo(opening.right() + (layout.floorY - spring) * dx, layout.floorY);
   shaft.lineTo(opening.left() + (layout.floorY - opening.bottom()) * dx, layout.floorY);
-  shaft.lineTo(opening.bottomLeft());
   shaft.closeSubpath();
+  shaft = shaft.subtracted(Lancet(opening));  // the window itself shows the sky and louvres
   QLinearGradient glow(opening.center(), QPointF(opening.center().x() + fall * dx, layout.floorY));
   glow.setColorAt(0, QColor(255, 236, 190, 70));
   glow.setColorAt(0.6, QColor(255, 232, 180, 28));
@@ -129,6 +138,23 @@ void Shaft(QPainter& p, const QRectF& opening, const TowerLayout& layout) {
   p.setCompositionMode(QPainter::CompositionMode_Screen);
   p.drawPath(shaft);
   p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+}
+
+// A stone corbel in the wall under a timber's end, `top` its upper face.
+void Corbel(QPainter& p, double centre, double top, double width, double depth) {
+  QPainterPath stone;
+  stone.moveTo(centre - width / 2, top);
+  stone.lineTo(centre + width / 2, top);
+  stone.lineTo(centre + width * 0.3, top + depth * 0.45);
+  stone.quadTo(centre + width * 0.22, top + depth, centre, top + depth);
+  stone.quadTo(centre - width * 0.22, top + depth, centre - width * 0.3, top + depth * 0.45);
+  stone.closeSubpath();
+  QLinearGradient face(centre - width / 2, top, centre + width / 2, top + depth);
+  face.setColorAt(0, QColor(214, 202, 176));
+  face.setColorAt(1, QColor(128, 116, 94));
+  p.setPen(QPen(QColor(86, 76, 60), 1.2));
+  p.setBrush(face);
+  p.drawPath(stone);
 }
 
 // A squared timber with its grain, lit from the left and above.
@@ -174,8 +200,11 @@ void Tier(QPainter& p, const TowerDefinition& tower, const TowerLayout& layout, 
   const double topSill = gudgeon + 0.05 * m;
   const double depth = 0.2 * m;
   // The beams under the ground sill, their ends in the walls.
+  const bool lowest = tier + 1 == static_cast<int>(layout.gudgeonY.size());
   for (const double x : {left - 0.2 * m, right - 0.25 * m}) {
     const QRectF end(x, sillBottom, 0.45 * m, 0.34 * m);
+    // A frame that stands above the floor rests on corbels in the walls.
+    if (lowest && layout.floorY - end.bottom() > 0.4 * m) Corbel(p, end.center().x(), end.bottom() + 0.04 * m, 0.6 * m, 0.32 * m);
     p.setPen(QPen(QColor(30, 20, 10), 1.5));
     p.setBrush(QColor(40, 30, 22));
     p.drawRect(end.adjusted(-0.04 * m, -0.02 * m, 0.04 * m, 0.04 * m));
@@ -215,6 +244,45 @@ void Tier(QPainter& p, const TowerDefinition& tower, const TowerLayout& layout, 
   Beam(p, QRectF(left, sillTop, right - left, layout.beamHeight), false, TimberKind::Oak, 1.0);
   p.setPen(QPen(QColor(255, 230, 180, 70), 1.5));
   p.drawLine(QPointF(left, sillTop + 1), QPointF(right, sillTop + 1));
+}
+
+// The ceiling over the chamber, in the shade the windows leave it: the
+// boards of the floor above, its joists' ends on the wall plate along the
+// wall, and the principal beams between the windows, each on a corbel.
+void Ceiling(QPainter& p, const TowerLayout& layout, int windows) {
+  if (layout.ceilingY <= 0) return;
+  const double m = layout.pixelsPerMetre;
+  const double plateDepth = 0.2 * m;
+  const double plateTop = layout.ceilingY - plateDepth;
+  const double joistTop = plateTop - 0.22 * m;
+  QLinearGradient shade(0, 0, 0, joistTop);
+  shade.setColorAt(0, TimberShade(TimberKind::Elm, 0.18));
+  shade.setColorAt(1, TimberShade(TimberKind::Elm, 0.34));
+  p.setPen(Qt::NoPen);
+  p.setBrush(shade);
+  p.drawRect(QRectF(0, 0, layout.width, plateTop));
+  // The boards' edges, and the joists end on, resting on the plate.
+  p.setPen(QPen(QColor(20, 12, 6, 150), 1.0));
+  for (double y = joistTop - 0.09 * m; y > 0; y -= 0.09 * m) p.drawLine(QPointF(0, y), QPointF(layout.width, y));
+  const double joist = 0.13 * m;
+  for (double x = 0.2 * m; x < layout.width; x += 0.5 * m) {
+    const QRectF end(x, joistTop, joist, plateTop - joistTop);
+    p.setPen(QPen(TimberEdge, 1.0));
+    p.setBrush(TimberShade(TimberKind::Oak, 0.55));
+    p.drawRect(end);
+    EndGrain(p, end, 1.0);
+  }
+  Beam(p, QRectF(0, plateTop, layout.width, plateDepth), false, TimberKind::Oak, 1.0);
+  // The principal beams, deeper than the joists, end on between the windows.
+  for (int w = 1; w < windows; ++w) {
+    const double x = layout.width * static_cast<double>(w) / windows;
+    const QRectF end(x - 0.16 * m, joistTop - 0.05 * m, 0.32 * m, layout.ceilingY + 0.14 * m - joistTop);
+    Corbel(p, x, end.bottom(), 0.44 * m, 0.3 * m);
+    p.setPen(QPen(TimberEdge, 1.2));
+    p.setBrush(TimberShade(TimberKind::Oak, 0.7));
+    p.drawRect(end);
+    EndGrain(p, end, 1.0);
+  }
 }
 
 // The floor, seen at its edge, with each rope going down through its boss.
@@ -264,11 +332,12 @@ QImage ChamberPicture(const TowerDefinition& tower, const TowerLayout& layout) {
   std::vector<QRectF> openings;
   for (int w = 0; w < windows; ++w) {
     const double x = layout.width * (w + 0.5) / windows - 0.35 * m;
-    const double top = 0.3 * m;
+    const double top = std::max(0.3 * m, layout.ceilingY + 0.3 * m);
     const double bottom = std::max(top + 1.2 * m, layout.gudgeonY.front() - 0.3 * m);
     openings.emplace_back(x, top, 0.7 * m, std::min(2.2 * m, bottom - top));
   }
   for (const QRectF& opening : openings) Window(p, opening, m);
+  Ceiling(p, layout, windows);
   for (const QRectF& opening : openings) Shaft(p, opening, layout);
   // The lowest tier first: each tier above stands in front of the ropes and
   // frame beneath it.

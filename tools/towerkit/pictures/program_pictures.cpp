@@ -26,7 +26,7 @@ constexpr const char* BellCharacters = "1234567890ETABCDFG";
 // 19 cells side by side, one key-coloured column between them: the 18 bell
 // characters and, last, the cross.
 QImage Digits() {
-  QImage image = NewPicture(19 * DigitWidth + 18, DigitHeight);
+  QImage image = NewKeyedPicture(19 * DigitWidth + 18, DigitHeight);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::TextAntialiasing, false);  // no fringe against the key colour
@@ -47,7 +47,7 @@ QImage Digits() {
 // A rope with its sally: tufts of wool in bands of `colours`, `drop` pixels
 // lower when the rope is pulled down.
 QImage Sally(const std::vector<QColor>& colours, int drop) {
-  QImage image = NewPicture(SallyWidth, SallyHeight);
+  QImage image = NewKeyedPicture(SallyWidth, SallyHeight);
   QPainter p(&image);
   const int rope = SallyWidth / 5;
   p.fillRect(QRect((SallyWidth - rope) / 2, 0, rope, SallyHeight), QColor(214, 196, 150));
@@ -105,7 +105,7 @@ struct Band {
 };
 
 QImage Strip(const Band& band, const QColor& ink) {
-  QImage image = NewPicture(ToolPicture * static_cast<int>(band.pictures.size()), ToolPicture);
+  QImage image = NewKeyedPicture(ToolPicture * static_cast<int>(band.pictures.size()), ToolPicture);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   for (std::size_t i = 0; i < band.pictures.size(); ++i) {

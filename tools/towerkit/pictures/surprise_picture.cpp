@@ -28,7 +28,7 @@ QPainterPath BoardOutline(int w, int h) {
 }  // namespace
 
 QImage SurpriseBoard(int w, int h) {
-  QImage image = NewPicture(w, h);
+  QImage image = NewKeyedPicture(w, h);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::TextAntialiasing);

@@ -257,7 +257,7 @@ void DrawRope(QPainter& p, const std::vector<QPointF>& points, double unit) {
 }  // namespace
 
 QImage SwingPicture(const BellRig& rig, int w, int h, double pixelsPerMetre, int angle) {
-  QImage image = NewPicture(w, h);
+  QImage image = NewKeyedPicture(w, h);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   p.translate(w / 2.0, h / 2.0);

@@ -8,7 +8,7 @@
 namespace clangor::towerkit {
 
 // The bell of `rig` at `angle` (hundredths of a degree, 0 mouth down) in a
-// picture of `w` x `h` pixels, the gudgeons at its centre, on the colour key.
+// picture of `w` x `h` pixels, the gudgeons at its centre, on transparency.
 QImage SwingPicture(const BellRig& rig, int w, int h, double pixelsPerMetre, int angle);
 
 }  // namespace clangor::towerkit
