@@ -1,0 +1,113 @@
+#include "sound/alsa_playback.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <utility>
+
+#include "sound/mixer.h"
+
+namespace clangor {
+
+namespace {
+
+// Where the sound stands is noted this often: the line through the notes
+// needs no more, and each note costs a fit.
+constexpr std::int64_t NoteEveryNs = 20'000'000;
+// A wake-up this much after the last frame written was heard still came in
+// time: the PCM's count of what it holds is a little off either way.
+constexpr double LateToleranceNs = 1'000'000;
+
+}  // namespace
+
+AlsaPlayback::AlsaPlayback(PcmPort& pcm, Mixer& mixer, int fixedPeriod, std::function<std::int64_t()> steadyNs)
+    : pcm_(pcm),
+      mixer_(mixer),
+      steadyNs_(std::move(steadyNs)),
+      buffering_(fixedPeriod),
+      clock_(Mixer::OutputRate, buffering_.latencyFrames()) {}
+
+bool AlsaPlayback::start() {
+  lateStartsSeen_ = mixer_.lateStarts();
+  return configure();
+}
+
+bool AlsaPlayback::configure() {
+  const int period = buffering_.period();
+  PcmPort::Layout taken;
+  if (pcm_.configure({period, period * PulsePeriodsHeld}, taken) < 0 || taken.period <= 0 ||
+      taken.buffer < taken.period)
+    return false;
+  period_ = taken.period;
+  buffer_ = taken.buffer;
+  samples_.assign(static_cast<std::size_t>(taken.buffer) * Mixer::OutputChannels, 0);
+  queuedFrames_ = -1;
+  // The line through the notes stays; a blow goes the new latency after its
+  // instant from now on.
+  clock_.setLatency(latencyFrames());
+  return true;
+}
+
+bool AlsaPlayback::turn(int timeoutMs) {
+  if (mixer_.lateStarts() != lateStartsSeen_) handedOverLate();
+  const long room = pcm_.room(timeoutMs);
+  if (room < 0) return recoverFrom(room);
+  if (room == 0) return true;
+  // Everything written had been heard before the loop woke: a gap the PCM
+  // may not have reported.
+  if (wokeLate(steadyNs_()) && ranDry()) return configure();
+  return fill(std::min<long>(room, buffer_.load()));
+}
+
+bool AlsaPlayback::recoverFrom(long error) {
+  if (error == -EPIPE && ranDry()) return configure();
+  queuedFrames_ = -1;
+  return pcm_.recover(static_cast<int>(error)) >= 0;
+}
+
+// Counts the gap; true when the buffering grew and the PCM is to be set up
+// anew.
+bool AlsaPlayback::ranDry() {
+  underruns_.fetch_add(1);
+  queuedFrames_ = -1;
+  return buffering_.ranDry();
+}
+
+bool AlsaPlayback::wokeLate(std::int64_t nowNs) const {
+  if (queuedFrames_ < 0) return false;
+  const double heardByNs = static_cast<double>(queuedAtNs_) + queuedFrames_ * 1e9 / Mixer::OutputRate;
+  return static_cast<double>(nowNs) > heardByNs + LateToleranceNs;
+}
+
+bool AlsaPlayback::fill(long room) {
+  mixer_.render(samples_.data(), static_cast<int>(room));
+  for (long done = 0; done < room;) {
+    const long written = pcm_.write(samples_.data() + done * Mixer::OutputChannels, room - done);
+    if (written < 0) return recoverFrom(written);
+    if (written == 0) break;
+    done += written;
+  }
+  notePosition();
+  return true;
+}
+
+// The frame playing now is the last one rendered less those the PCM still
+// holds.
+void AlsaPlayback::notePosition() {
+  long frames = 0;
+  std::int64_t at = 0;
+  if (!pcm_.queued(frames, at)) return;
+  queuedFrames_ = frames;
+  queuedAtNs_ = at;
+  if (at - lastReportNs_ < NoteEveryNs) return;
+  lastReportNs_ = at;
+  clock_.positionAt(static_cast<double>(mixer_.framesRendered()) - static_cast<double>(frames), at);
+}
+
+// Blows reached the mixer after their first sample had gone: more room for
+// the hand-over from now on; never less again.
+void AlsaPlayback::handedOverLate() {
+  lateStartsSeen_ = mixer_.lateStarts();
+  if (buffering_.handedOverLate()) clock_.setLatency(latencyFrames());
+}
+
+}  // namespace clangor

@@ -1,0 +1,75 @@
+// The ALSA device's filling loop, one turn at a time: waits until the PCM has
+// room for a period, fills the room with the mixer's sound and notes where
+// the sound stands (the frames written less those the PCM still holds, at the
+// instant it measured them) for the blows to be placed by.
+//
+// The PCM holds four periods (PulseBuffering's rules, as a sound server is
+// asked to). It ran dry when it says so (-EPIPE), or when the loop woke only
+// after everything written had been heard (a period written late, which a
+// plugin may not report): the period then doubles and the PCM is set up anew,
+// never going back below what held. A blow handed to the mixer after its
+// first sample had gone doubles the room for the hand-over. A period the
+// user fixed stays.
+//
+// Threads: start and turn on the device's thread, one at a time; the readers
+// from any thread.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "sound/alsa_pcm.h"
+#include "sound/played_position_clock.h"
+#include "sound/pulse_buffering.h"
+
+namespace clangor {
+
+class Mixer;
+
+class AlsaPlayback {
+ public:
+  // `steadyNs`: the clock the loop judges its wake-ups by.
+  AlsaPlayback(PcmPort& pcm, Mixer& mixer, int fixedPeriod, std::function<std::int64_t()> steadyNs);
+
+  // Sets the PCM up at the first period; false when it will not play.
+  bool start();
+  // One turn: waits up to `timeoutMs` for room and fills it. False when the
+  // PCM failed for good.
+  bool turn(int timeoutMs);
+
+  int period() const { return period_.load(); }
+  int bufferFrames() const { return buffer_.load(); }
+  bool fixed() const { return buffering_.fixed(); }
+  std::uint64_t underruns() const { return underruns_.load(); }
+  const PlayedPositionClock& clock() const { return clock_; }
+
+ private:
+  bool configure();
+  bool recoverFrom(long error);
+  bool ranDry();
+  bool wokeLate(std::int64_t nowNs) const;
+  bool fill(long room);
+  void notePosition();
+  void handedOverLate();
+  int latencyFrames() const { return buffer_.load() + buffering_.handOverFrames(); }
+
+  PcmPort& pcm_;
+  Mixer& mixer_;
+  const std::function<std::int64_t()> steadyNs_;
+  PulseBuffering buffering_;
+  PlayedPositionClock clock_;
+  std::vector<std::int16_t> samples_;
+  std::atomic<int> period_{0};
+  std::atomic<int> buffer_{0};
+  std::atomic<std::uint64_t> underruns_{0};
+  std::uint64_t lateStartsSeen_ = 0;
+  // After the last write: the frames not yet heard, and when; none (-1)
+  // until the PCM plays.
+  long queuedFrames_ = -1;
+  std::int64_t queuedAtNs_ = 0;
+  std::int64_t lastReportNs_ = 0;
+};
+
+}  // namespace clangor
