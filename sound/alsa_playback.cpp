@@ -41,6 +41,7 @@ bool AlsaPlayback::configure() {
   buffer_ = taken.buffer;
   samples_.assign(static_cast<std::size_t>(taken.buffer) * Mixer::OutputChannels, 0);
   queuedFrames_ = -1;
+  turnsSinceSetUp_ = 0;
   // The line through the notes stays; a blow goes the new latency after its
   // instant from now on.
   clock_.setLatency(latencyFrames());
@@ -49,6 +50,7 @@ bool AlsaPlayback::configure() {
 
 bool AlsaPlayback::turn(int timeoutMs) {
   if (mixer_.lateStarts() != lateStartsSeen_) handedOverLate();
+  if (turnsSinceSetUp_ <= SettlingTurns) ++turnsSinceSetUp_;
   const long room = pcm_.room(timeoutMs);
   if (room < 0) return recoverFrom(room);
   if (room == 0) return true;
@@ -61,6 +63,7 @@ bool AlsaPlayback::turn(int timeoutMs) {
 bool AlsaPlayback::recoverFrom(long error) {
   if (error == -EPIPE && ranDry()) return configure();
   queuedFrames_ = -1;
+  turnsSinceSetUp_ = 0;
   return pcm_.recover(static_cast<int>(error)) >= 0;
 }
 
@@ -73,7 +76,7 @@ bool AlsaPlayback::ranDry() {
 }
 
 bool AlsaPlayback::wokeLate(std::int64_t nowNs) const {
-  if (queuedFrames_ < 0) return false;
+  if (queuedFrames_ < 0 || turnsSinceSetUp_ <= SettlingTurns) return false;
   const double heardByNs = static_cast<double>(queuedAtNs_) + queuedFrames_ * 1e9 / Mixer::OutputRate;
   return static_cast<double>(nowNs) > heardByNs + LateToleranceNs;
 }
@@ -98,6 +101,12 @@ void AlsaPlayback::notePosition() {
   if (!pcm_.queued(frames, at)) return;
   queuedFrames_ = frames;
   queuedAtNs_ = at;
+  // What the PCM holds past its buffer (a sound server's own, behind ALSA's
+  // plugin) is heard later still: blows go that much later, never less.
+  if (turnsSinceSetUp_ > SettlingTurns && frames - buffer_.load() > heldBeyond_) {
+    heldBeyond_ = static_cast<int>(frames) - buffer_.load();
+    clock_.setLatency(latencyFrames());
+  }
   if (at - lastReportNs_ < NoteEveryNs) return;
   lastReportNs_ = at;
   clock_.positionAt(static_cast<double>(mixer_.framesRendered()) - static_cast<double>(frames), at);

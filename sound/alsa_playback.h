@@ -6,10 +6,12 @@
 // The PCM holds four periods (PulseBuffering's rules, as a sound server is
 // asked to). It ran dry when it says so (-EPIPE), or when the loop woke only
 // after everything written had been heard (a period written late, which a
-// plugin may not report): the period then doubles and the PCM is set up anew,
+// plugin may not report; the first few turns after the PCM is set up are not
+// judged): the period then doubles and the PCM is set up anew,
 // never going back below what held. A blow handed to the mixer after its
-// first sample had gone doubles the room for the hand-over. A period the
-// user fixed stays.
+// first sample had gone doubles the room for the hand-over. A blow is heard
+// the buffer, the hand-over room and whatever the PCM was seen to hold past
+// its buffer after its instant. A period the user fixed stays.
 //
 // Threads: start and turn on the device's thread, one at a time; the readers
 // from any thread.
@@ -30,6 +32,10 @@ class Mixer;
 
 class AlsaPlayback {
  public:
+  // Turns after the PCM is set up (or brought back) that are not judged: a
+  // sound server may take a second or more to start playing a new stream.
+  static constexpr int SettlingTurns = 8;
+
   // `steadyNs`: the clock the loop judges its wake-ups by.
   AlsaPlayback(PcmPort& pcm, Mixer& mixer, int fixedPeriod, std::function<std::int64_t()> steadyNs);
 
@@ -53,7 +59,7 @@ class AlsaPlayback {
   bool fill(long room);
   void notePosition();
   void handedOverLate();
-  int latencyFrames() const { return buffer_.load() + buffering_.handOverFrames(); }
+  int latencyFrames() const { return buffer_.load() + heldBeyond_ + buffering_.handOverFrames(); }
 
   PcmPort& pcm_;
   Mixer& mixer_;
@@ -70,6 +76,9 @@ class AlsaPlayback {
   long queuedFrames_ = -1;
   std::int64_t queuedAtNs_ = 0;
   std::int64_t lastReportNs_ = 0;
+  int turnsSinceSetUp_ = 0;
+  // The most the PCM was seen to hold past its buffer.
+  int heldBeyond_ = 0;
 };
 
 }  // namespace clangor

@@ -34,6 +34,7 @@ class FakePcm final : public PcmPort {
   std::vector<Layout> asked;
   int recovered = 0;
   long framesWritten = 0;
+  long serverHolds = 0;  // held past the buffer, as a sound server behind a plugin does
 
   int configure(Layout wanted, Layout& taken) override {
     asked.push_back(wanted);
@@ -57,7 +58,7 @@ class FakePcm final : public PcmPort {
     return 0;
   }
   bool queued(long& frames, std::int64_t& atNs) override {
-    frames = queued_;
+    frames = queued_ + serverHolds;
     atNs = nowNs;
     return queued_ > 0;
   }
@@ -84,9 +85,21 @@ struct Rig {
   explicit Rig(int fixedPeriod) : playback(pcm, mixer, fixedPeriod, [this] { return pcm.nowNs; }) {}
 };
 
+// Turns in time until the PCM, set up or brought back, is judged again.
+void Settle(Rig& rig) {
+  for (int i = 0; i <= AlsaPlayback::SettlingTurns; ++i) {
+    rig.pcm.nowNs += rig.playback.period() * NsPerFrame;
+    ASSERT_TRUE(rig.playback.turn(100));
+  }
+}
+
 void Play(Rig& rig, const std::vector<Step>& steps) {
   ASSERT_TRUE(rig.playback.start());
   ASSERT_TRUE(rig.playback.turn(100));  // fills the empty buffer
+  // A stream just set up may stand a second before it plays: no gap.
+  rig.pcm.nowNs += 1'500'000'000;
+  Settle(rig);
+  ASSERT_EQ(rig.playback.underruns(), 0u);
   int latency = rig.playback.clock().latencyFrames();
   for (std::size_t i = 0; i < steps.size(); ++i) {
     SCOPED_TRACE("step " + std::to_string(i));
@@ -102,7 +115,7 @@ void Play(Rig& rig, const std::vector<Step>& steps) {
       case Turn::Suspended: rig.pcm.roomError = -ESTRPIPE; break;
     }
     EXPECT_TRUE(rig.playback.turn(100));
-    EXPECT_TRUE(rig.playback.turn(100));  // plays on after it
+    Settle(rig);  // plays on after it
     EXPECT_EQ(rig.playback.period(), s.period);
     EXPECT_EQ(rig.playback.bufferFrames(), s.period * PulsePeriodsHeld);
     EXPECT_EQ(static_cast<int>(rig.pcm.asked.size()), s.configured);
@@ -140,9 +153,11 @@ TEST(AlsaPlayback, AFixedPeriodStaysThoughThePcmRunsDry) {
 }
 
 // Where the sound stands: the last frame rendered less what the PCM holds,
-// so a blow goes the buffer plus the hand-over room after its instant.
+// so a blow goes the buffer, what a server behind the PCM holds past it and
+// the hand-over room after its instant.
 TEST(AlsaPlayback, PlacesABlowTheLatencyAfterItsInstant) {
   Rig rig(0);
+  rig.pcm.serverHolds = 300;
   ASSERT_TRUE(rig.playback.start());
   for (int i = 0; i < 60; ++i) {
     rig.pcm.nowNs += rig.playback.period() * NsPerFrame;
@@ -150,8 +165,8 @@ TEST(AlsaPlayback, PlacesABlowTheLatencyAfterItsInstant) {
   }
   EXPECT_EQ(rig.playback.underruns(), 0u);
   const double played = rig.playback.clock().playedFrameAt(rig.pcm.nowNs);
-  EXPECT_NEAR(played, static_cast<double>(rig.mixer.framesRendered()) - rig.playback.bufferFrames(), 0.5);
-  EXPECT_EQ(rig.playback.clock().latencyFrames(), 512 + PulseBuffering::HandOverFrames);
+  EXPECT_NEAR(played, static_cast<double>(rig.mixer.framesRendered()) - 512 - 300, 0.5);
+  EXPECT_EQ(rig.playback.clock().latencyFrames(), 512 + 300 + PulseBuffering::HandOverFrames);
 }
 
 // The device through ALSA's "null" PCM, which plays nowhere: it opens at the
