@@ -40,8 +40,7 @@ bool AlsaPlayback::configure() {
   period_ = taken.period;
   buffer_ = taken.buffer;
   samples_.assign(static_cast<std::size_t>(taken.buffer) * Mixer::OutputChannels, 0);
-  queuedFrames_ = -1;
-  turnsSinceSetUp_ = 0;
+  restartWatch();
   // The line through the notes stays; a blow goes the new latency after its
   // instant from now on.
   clock_.setLatency(latencyFrames());
@@ -50,7 +49,6 @@ bool AlsaPlayback::configure() {
 
 bool AlsaPlayback::turn(int timeoutMs) {
   if (mixer_.lateStarts() != lateStartsSeen_) handedOverLate();
-  if (turnsSinceSetUp_ <= SettlingTurns) ++turnsSinceSetUp_;
   const long room = pcm_.room(timeoutMs);
   if (room < 0) return recoverFrom(room);
   if (room == 0) return true;
@@ -62,8 +60,7 @@ bool AlsaPlayback::turn(int timeoutMs) {
 
 bool AlsaPlayback::recoverFrom(long error) {
   if (error == -EPIPE && ranDry()) return configure();
-  queuedFrames_ = -1;
-  turnsSinceSetUp_ = 0;
+  restartWatch();
   return pcm_.recover(static_cast<int>(error)) >= 0;
 }
 
@@ -71,12 +68,12 @@ bool AlsaPlayback::recoverFrom(long error) {
 // anew.
 bool AlsaPlayback::ranDry() {
   underruns_.fetch_add(1);
-  queuedFrames_ = -1;
+  restartWatch();
   return buffering_.ranDry();
 }
 
 bool AlsaPlayback::wokeLate(std::int64_t nowNs) const {
-  if (queuedFrames_ < 0 || turnsSinceSetUp_ <= SettlingTurns) return false;
+  if (queuedFrames_ < 0 || !seenPlaying_) return false;
   const double heardByNs = static_cast<double>(queuedAtNs_) + queuedFrames_ * 1e9 / Mixer::OutputRate;
   return static_cast<double>(nowNs) > heardByNs + LateToleranceNs;
 }
@@ -94,22 +91,32 @@ bool AlsaPlayback::fill(long room) {
 }
 
 // The frame playing now is the last one rendered less those the PCM still
-// holds.
+// holds. A PCM set up anew is judged once that has moved on: a sound server
+// may take a second or more to start playing a new stream.
 void AlsaPlayback::notePosition() {
   long frames = 0;
   std::int64_t at = 0;
   if (!pcm_.queued(frames, at)) return;
   queuedFrames_ = frames;
   queuedAtNs_ = at;
+  const double played = static_cast<double>(mixer_.framesRendered()) - static_cast<double>(frames);
+  if (firstPlayed_ < 0) firstPlayed_ = played;
+  seenPlaying_ = seenPlaying_ || played >= firstPlayed_ + period_.load();
   // What the PCM holds past its buffer (a sound server's own, behind ALSA's
   // plugin) is heard later still: blows go that much later, never less.
-  if (turnsSinceSetUp_ > SettlingTurns && frames - buffer_.load() > heldBeyond_) {
+  if (seenPlaying_ && frames - buffer_.load() > heldBeyond_) {
     heldBeyond_ = static_cast<int>(frames) - buffer_.load();
     clock_.setLatency(latencyFrames());
   }
   if (at - lastReportNs_ < NoteEveryNs) return;
   lastReportNs_ = at;
-  clock_.positionAt(static_cast<double>(mixer_.framesRendered()) - static_cast<double>(frames), at);
+  clock_.positionAt(played, at);
+}
+
+void AlsaPlayback::restartWatch() {
+  queuedFrames_ = -1;
+  firstPlayed_ = -1;
+  seenPlaying_ = false;
 }
 
 // Blows reached the mixer after their first sample had gone: more room for

@@ -6,8 +6,8 @@
 // The PCM holds four periods (PulseBuffering's rules, as a sound server is
 // asked to). It ran dry when it says so (-EPIPE), or when the loop woke only
 // after everything written had been heard (a period written late, which a
-// plugin may not report; the first few turns after the PCM is set up are not
-// judged): the period then doubles and the PCM is set up anew,
+// plugin may not report; judged once the PCM is seen playing after it was
+// set up): the period then doubles and the PCM is set up anew,
 // never going back below what held. A blow handed to the mixer after its
 // first sample had gone doubles the room for the hand-over. A blow is heard
 // the buffer, the hand-over room and whatever the PCM was seen to hold past
@@ -32,10 +32,6 @@ class Mixer;
 
 class AlsaPlayback {
  public:
-  // Turns after the PCM is set up (or brought back) that are not judged: a
-  // sound server may take a second or more to start playing a new stream.
-  static constexpr int SettlingTurns = 8;
-
   // `steadyNs`: the clock the loop judges its wake-ups by.
   AlsaPlayback(PcmPort& pcm, Mixer& mixer, int fixedPeriod, std::function<std::int64_t()> steadyNs);
 
@@ -56,6 +52,7 @@ class AlsaPlayback {
   bool recoverFrom(long error);
   bool ranDry();
   bool wokeLate(std::int64_t nowNs) const;
+  void restartWatch();
   bool fill(long room);
   void notePosition();
   void handedOverLate();
@@ -76,7 +73,10 @@ class AlsaPlayback {
   long queuedFrames_ = -1;
   std::int64_t queuedAtNs_ = 0;
   std::int64_t lastReportNs_ = 0;
-  int turnsSinceSetUp_ = 0;
+  // The frame first noted playing since the PCM was set up (-1 before), and
+  // whether it has moved on since: only then are wake-ups judged.
+  double firstPlayed_ = -1;
+  bool seenPlaying_ = false;
   // The most the PCM was seen to hold past its buffer.
   int heldBeyond_ = 0;
 };

@@ -87,7 +87,7 @@ struct Rig {
 
 // Turns in time until the PCM, set up or brought back, is judged again.
 void Settle(Rig& rig) {
-  for (int i = 0; i <= AlsaPlayback::SettlingTurns; ++i) {
+  for (int i = 0; i < 2; ++i) {
     rig.pcm.nowNs += rig.playback.period() * NsPerFrame;
     ASSERT_TRUE(rig.playback.turn(100));
   }
