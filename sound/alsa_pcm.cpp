@@ -34,9 +34,9 @@ class SteadyPace {
   void restart() { endNs_ = 0; }
   void wrote(long frames) { endNs_ = std::max<double>(endNs_, SteadyNs()) + frames * NsPerFrame; }
   long queued() const { return std::max(0L, static_cast<long>((endNs_ - SteadyNs()) / NsPerFrame)); }
-  // Sleeps until a period has room in `buffer`; the room.
-  long room(long period, long buffer) const {
-    const long full = queued() - (buffer - period);
+  // Sleeps until there are `wakeRoom` frames of room in `buffer`; the room.
+  long room(long wakeRoom, long buffer) const {
+    const long full = queued() - (buffer - wakeRoom);
     if (full > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(static_cast<std::int64_t>(full * NsPerFrame)));
     return buffer - queued();
   }
@@ -60,17 +60,35 @@ class AlsaPcm final : public PcmPort {
   int configure(Layout asked, Layout& taken) override {
     snd_pcm_drop(pcm_);
     int error = setHardware(asked, taken);
-    if (error >= 0) error = setSoftware(taken);
+    if (error >= 0) buffer_ = taken.buffer;
+    if (error >= 0) error = hold(taken);
     if (error >= 0) error = snd_pcm_prepare(pcm_);
-    if (error >= 0) period_ = taken.period, buffer_ = taken.buffer;
     pace_.restart();
     return error;
   }
 
+  // Woken when the held frames are a period short; started once it holds
+  // them; its timestamps on the steady clock.
+  int hold(Layout held) override {
+    const long wakeRoom = buffer_ - held.buffer + held.period;
+    snd_pcm_sw_params_t* sw = nullptr;
+    snd_pcm_sw_params_alloca(&sw);
+    int error = snd_pcm_sw_params_current(pcm_, sw);
+    if (error >= 0) error = snd_pcm_sw_params_set_avail_min(pcm_, sw, static_cast<snd_pcm_uframes_t>(wakeRoom));
+    if (error >= 0)
+      error = snd_pcm_sw_params_set_start_threshold(pcm_, sw, static_cast<snd_pcm_uframes_t>(held.buffer));
+    if (error >= 0) error = snd_pcm_sw_params_set_tstamp_mode(pcm_, sw, SND_PCM_TSTAMP_ENABLE);
+    // Not every plugin keeps that clock: queued() checks its stamps.
+    if (error >= 0) snd_pcm_sw_params_set_tstamp_type(pcm_, sw, SND_PCM_TSTAMP_TYPE_MONOTONIC);
+    if (error >= 0) error = snd_pcm_sw_params(pcm_, sw);
+    if (error >= 0) wakeRoom_ = wakeRoom;
+    return error;
+  }
+
   long room(int timeoutMs) override {
-    if (pace_.on()) return pace_.room(period_, buffer_);
+    if (pace_.on()) return pace_.room(wakeRoom_, buffer_);
     snd_pcm_sframes_t avail = snd_pcm_avail_update(pcm_);
-    if (avail < 0 || avail >= period_) return avail;
+    if (avail < 0 || avail >= wakeRoom_) return avail;
     const int ready = snd_pcm_wait(pcm_, timeoutMs);
     if (ready <= 0) return ready;
     return snd_pcm_avail_update(pcm_);
@@ -129,25 +147,10 @@ class AlsaPcm final : public PcmPort {
     return 0;
   }
 
-  // Woken when a period has room; started once the buffer is full; its
-  // timestamps on the steady clock.
-  int setSoftware(Layout taken) {
-    snd_pcm_sw_params_t* sw = nullptr;
-    snd_pcm_sw_params_alloca(&sw);
-    int error = snd_pcm_sw_params_current(pcm_, sw);
-    if (error >= 0) error = snd_pcm_sw_params_set_avail_min(pcm_, sw, static_cast<snd_pcm_uframes_t>(taken.period));
-    if (error >= 0)
-      error = snd_pcm_sw_params_set_start_threshold(pcm_, sw, static_cast<snd_pcm_uframes_t>(taken.buffer));
-    if (error >= 0) error = snd_pcm_sw_params_set_tstamp_mode(pcm_, sw, SND_PCM_TSTAMP_ENABLE);
-    if (error >= 0) snd_pcm_sw_params_set_tstamp_type(pcm_, sw, SND_PCM_TSTAMP_TYPE_MONOTONIC);
-    if (error >= 0) error = snd_pcm_sw_params(pcm_, sw);
-    return error;
-  }
-
   snd_pcm_t* pcm_;
   std::string name_;
   snd_pcm_status_t* status_ = nullptr;
-  long period_ = 1, buffer_ = 1;
+  long buffer_ = 1, wakeRoom_ = 1;
   SteadyPace pace_;
 };
 

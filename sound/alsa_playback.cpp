@@ -32,15 +32,22 @@ bool AlsaPlayback::start() {
 }
 
 bool AlsaPlayback::configure() {
-  const int period = buffering_.period();
   PcmPort::Layout taken;
-  if (pcm_.configure({period, period * PulsePeriodsHeld}, taken) < 0 || taken.period <= 0 ||
-      taken.buffer < taken.period)
+  if (pcm_.configure({buffering_.period(), LargestHeld}, taken) < 0 || taken.buffer < buffering_.period())
     return false;
-  period_ = taken.period;
-  buffer_ = taken.buffer;
+  wholeBuffer_ = taken.buffer;
   samples_.assign(static_cast<std::size_t>(taken.buffer) * Mixer::OutputChannels, 0);
-  restartWatch();
+  return holdBuffering();
+}
+
+// The PCM keeps holding what the buffering says (as much as it can), without
+// a break in the sound.
+bool AlsaPlayback::holdBuffering() {
+  const int held = std::min(buffering_.bufferFrames(), wholeBuffer_);
+  const int period = std::min(buffering_.period(), held);
+  if (pcm_.hold({period, held}) < 0) return false;
+  period_ = period;
+  buffer_ = held;
   // The line through the notes stays; a blow goes the new latency after its
   // instant from now on.
   clock_.setLatency(latencyFrames());
@@ -51,25 +58,25 @@ bool AlsaPlayback::turn(int timeoutMs) {
   if (mixer_.lateStarts() != lateStartsSeen_) handedOverLate();
   const long room = pcm_.room(timeoutMs);
   if (room < 0) return recoverFrom(room);
-  if (room == 0) return true;
   // Everything written had been heard before the loop woke: a gap the PCM
   // may not have reported.
-  if (wokeLate(steadyNs_()) && ranDry()) return configure();
-  return fill(std::min<long>(room, buffer_.load()));
+  if (wokeLate(steadyNs_())) ranDry();
+  const long wanted = room - (wholeBuffer_ - buffer_.load());
+  return wanted <= 0 || fill(wanted);
 }
 
 bool AlsaPlayback::recoverFrom(long error) {
-  if (error == -EPIPE && ranDry()) return configure();
+  if (error == -EPIPE) ranDry();
   restartWatch();
   return pcm_.recover(static_cast<int>(error)) >= 0;
 }
 
-// Counts the gap; true when the buffering grew and the PCM is to be set up
-// anew.
-bool AlsaPlayback::ranDry() {
+// Counts the gap and holds more from now on where the buffering grows (a PCM
+// that refuses keeps what it held).
+void AlsaPlayback::ranDry() {
   underruns_.fetch_add(1);
   restartWatch();
-  return buffering_.ranDry();
+  if (buffering_.ranDry()) holdBuffering();
 }
 
 bool AlsaPlayback::wokeLate(std::int64_t nowNs) const {

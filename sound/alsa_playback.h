@@ -48,9 +48,13 @@ class AlsaPlayback {
   const PlayedPositionClock& clock() const { return clock_; }
 
  private:
+  // The most the PCM is ever asked to hold.
+  static constexpr int LargestHeld = BufferingChoice::LargestPeriod * PulsePeriodsHeld;
+
   bool configure();
+  bool holdBuffering();
   bool recoverFrom(long error);
-  bool ranDry();
+  void ranDry();
   bool wokeLate(std::int64_t nowNs) const;
   void restartWatch();
   bool fill(long room);
@@ -65,7 +69,8 @@ class AlsaPlayback {
   PlayedPositionClock clock_;
   std::vector<std::int16_t> samples_;
   std::atomic<int> period_{0};
-  std::atomic<int> buffer_{0};
+  std::atomic<int> buffer_{0};  // held
+  int wholeBuffer_ = 0;
   std::atomic<std::uint64_t> underruns_{0};
   std::uint64_t lateStartsSeen_ = 0;
   // After the last write: the frames not yet heard, and when; none (-1)
