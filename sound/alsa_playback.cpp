@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <utility>
 
 #include "sound/mixer.h"
 
@@ -13,16 +12,12 @@ namespace {
 // Where the sound stands is noted this often: the line through the notes
 // needs no more, and each note costs a fit.
 constexpr std::int64_t NoteEveryNs = 20'000'000;
-// A wake-up this much after the last frame written was heard still came in
-// time: the PCM's count of what it holds is a little off either way.
-constexpr double LateToleranceNs = 1'000'000;
 
 }  // namespace
 
-AlsaPlayback::AlsaPlayback(PcmPort& pcm, Mixer& mixer, int fixedPeriod, std::function<std::int64_t()> steadyNs)
+AlsaPlayback::AlsaPlayback(PcmPort& pcm, Mixer& mixer, int fixedPeriod)
     : pcm_(pcm),
       mixer_(mixer),
-      steadyNs_(std::move(steadyNs)),
       buffering_(fixedPeriod),
       clock_(Mixer::OutputRate, buffering_.latencyFrames()) {}
 
@@ -58,9 +53,9 @@ bool AlsaPlayback::turn(int timeoutMs) {
   if (mixer_.lateStarts() != lateStartsSeen_) handedOverLate();
   const long room = pcm_.room(timeoutMs);
   if (room < 0) return recoverFrom(room);
-  // Everything written had been heard before the loop woke: a gap the PCM
+  // Everything written had been played before the loop woke: a gap the PCM
   // may not have reported.
-  if (wokeLate(steadyNs_())) ranDry();
+  if (seenPlaying_ && room >= wholeBuffer_) ranDry();
   const long wanted = room - (wholeBuffer_ - buffer_.load());
   return wanted <= 0 || fill(wanted);
 }
@@ -77,12 +72,6 @@ void AlsaPlayback::ranDry() {
   underruns_.fetch_add(1);
   restartWatch();
   if (buffering_.ranDry()) holdBuffering();
-}
-
-bool AlsaPlayback::wokeLate(std::int64_t nowNs) const {
-  if (queuedFrames_ < 0 || !seenPlaying_) return false;
-  const double heardByNs = static_cast<double>(queuedAtNs_) + queuedFrames_ * 1e9 / Mixer::OutputRate;
-  return static_cast<double>(nowNs) > heardByNs + LateToleranceNs;
 }
 
 bool AlsaPlayback::fill(long room) {
@@ -104,8 +93,6 @@ void AlsaPlayback::notePosition() {
   long frames = 0;
   std::int64_t at = 0;
   if (!pcm_.queued(frames, at)) return;
-  queuedFrames_ = frames;
-  queuedAtNs_ = at;
   const double played = static_cast<double>(mixer_.framesRendered()) - static_cast<double>(frames);
   if (firstPlayed_ < 0) firstPlayed_ = played;
   seenPlaying_ = seenPlaying_ || played >= firstPlayed_ + period_.load();
@@ -121,7 +108,6 @@ void AlsaPlayback::notePosition() {
 }
 
 void AlsaPlayback::restartWatch() {
-  queuedFrames_ = -1;
   firstPlayed_ = -1;
   seenPlaying_ = false;
 }

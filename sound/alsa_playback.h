@@ -19,7 +19,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "sound/alsa_pcm.h"
@@ -32,8 +31,7 @@ class Mixer;
 
 class AlsaPlayback {
  public:
-  // `steadyNs`: the clock the loop judges its wake-ups by.
-  AlsaPlayback(PcmPort& pcm, Mixer& mixer, int fixedPeriod, std::function<std::int64_t()> steadyNs);
+  AlsaPlayback(PcmPort& pcm, Mixer& mixer, int fixedPeriod);
 
   // Sets the PCM up at the first period; false when it will not play.
   bool start();
@@ -55,7 +53,6 @@ class AlsaPlayback {
   bool holdBuffering();
   bool recoverFrom(long error);
   void ranDry();
-  bool wokeLate(std::int64_t nowNs) const;
   void restartWatch();
   bool fill(long room);
   void notePosition();
@@ -64,7 +61,6 @@ class AlsaPlayback {
 
   PcmPort& pcm_;
   Mixer& mixer_;
-  const std::function<std::int64_t()> steadyNs_;
   PulseBuffering buffering_;
   PlayedPositionClock clock_;
   std::vector<std::int16_t> samples_;
@@ -73,10 +69,6 @@ class AlsaPlayback {
   int wholeBuffer_ = 0;
   std::atomic<std::uint64_t> underruns_{0};
   std::uint64_t lateStartsSeen_ = 0;
-  // After the last write: the frames not yet heard, and when; none (-1)
-  // until the PCM plays.
-  long queuedFrames_ = -1;
-  std::int64_t queuedAtNs_ = 0;
   std::int64_t lastReportNs_ = 0;
   // The frame first noted playing since the PCM was set up (-1 before), and
   // whether it has moved on since: only then are wake-ups judged.

@@ -28,7 +28,7 @@ std::string ChosenPcm() {
 class AlsaSoundDevice final : public SoundDevice {
  public:
   AlsaSoundDevice(std::unique_ptr<PcmPort> pcm, Mixer& mixer)
-      : pcm_(std::move(pcm)), playback_(*pcm_, mixer, FixedSoundPeriod(), SteadyNs) {}
+      : pcm_(std::move(pcm)), playback_(*pcm_, mixer, FixedSoundPeriod()) {}
   ~AlsaSoundDevice() override {
     stop_ = true;
     if (filler_.joinable()) filler_.join();

@@ -36,7 +36,8 @@ class FakePcm final : public PcmPort {
   Layout held;
   int recovered = 0;
   long framesWritten = 0;
-  long serverHolds = 0;  // held past the buffer, as a sound server behind a plugin does
+  long serverHolds = 0;
+  bool playedAll = false;  // before the next wake-up, without saying it ran dry  // held past the buffer, as a sound server behind a plugin does
 
   int configure(Layout wanted, Layout& taken) override {
     asked.push_back(wanted);
@@ -50,6 +51,7 @@ class FakePcm final : public PcmPort {
   }
   long room(int) override {
     if (roomError != 0) return std::exchange(roomError, 0);
+    if (std::exchange(playedAll, false)) queued_ = 0;
     return layout_.buffer - (queued_ == 0 ? 0 : held.buffer - held.period);
   }
   long write(const std::int16_t*, long frames) override {
@@ -87,7 +89,7 @@ struct Rig {
   FakePcm pcm;
   Mixer mixer;
   AlsaPlayback playback;
-  explicit Rig(int fixedPeriod) : playback(pcm, mixer, fixedPeriod, [this] { return pcm.nowNs; }) {}
+  explicit Rig(int fixedPeriod) : playback(pcm, mixer, fixedPeriod) {}
 };
 
 // Turns in time until the PCM, set up or brought back, is judged again.
@@ -100,8 +102,9 @@ void Settle(Rig& rig) {
 
 void Play(Rig& rig, const std::vector<Step>& steps) {
   ASSERT_TRUE(rig.playback.start());
-  ASSERT_TRUE(rig.playback.turn(100));  // fills the empty buffer
-  // A stream just set up may stand a second before it plays: no gap.
+  // The first fill finds the PCM empty, and a stream just set up may stand
+  // a second before it plays: no gap.
+  ASSERT_TRUE(rig.playback.turn(100));
   rig.pcm.nowNs += 1'500'000'000;
   Settle(rig);
   ASSERT_EQ(rig.playback.underruns(), 0u);
@@ -113,8 +116,11 @@ void Play(Rig& rig, const std::vector<Step>& steps) {
     const int buffer = rig.playback.bufferFrames();
     switch (s.turn) {
       case Turn::InTime: rig.pcm.nowNs += period * NsPerFrame; break;
-      // Everything written had been heard 2 ms before the loop woke.
-      case Turn::WokeLate: rig.pcm.nowNs += buffer * NsPerFrame + 2'000'000; break;
+      // Everything written had been played before the loop woke.
+      case Turn::WokeLate:
+        rig.pcm.nowNs += buffer * NsPerFrame + 2'000'000;
+        rig.pcm.playedAll = true;
+        break;
       case Turn::DryOnWait: rig.pcm.roomError = -EPIPE; break;
       case Turn::DryOnWrite: rig.pcm.writeError = -EPIPE; break;
       case Turn::Suspended: rig.pcm.roomError = -ESTRPIPE; break;
