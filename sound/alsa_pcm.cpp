@@ -15,10 +15,6 @@ namespace clangor {
 
 namespace {
 
-// A timestamp further than this from the steady clock is on another clock
-// (a plugin that keeps its own): the moment of asking is taken instead.
-constexpr std::int64_t StampTrustedNs = 100'000'000;
-
 constexpr double NsPerFrame = 1e9 / Mixer::OutputRate;
 
 // A PCM that takes whatever it is given at once and says it holds nothing
@@ -34,7 +30,7 @@ class SteadyPace {
   void restart() { endNs_ = 0; }
   void wrote(long frames) { endNs_ = std::max<double>(endNs_, SteadyNs()) + frames * NsPerFrame; }
   long queued() const { return std::max(0L, static_cast<long>((endNs_ - SteadyNs()) / NsPerFrame)); }
-  // Sleeps until there are `wakeRoom` frames of room in `buffer`; the room.
+  // Sleeps until there is `wakeRoom` (a period) of room in `buffer`; the room.
   long room(long wakeRoom, long buffer) const {
     const long full = queued() - (buffer - wakeRoom);
     if (full > 0) std::this_thread::sleep_for(std::chrono::nanoseconds(static_cast<std::int64_t>(full * NsPerFrame)));
@@ -61,25 +57,21 @@ class AlsaPcm final : public PcmPort {
     snd_pcm_drop(pcm_);
     int error = setHardware(asked, taken);
     if (error >= 0) buffer_ = taken.buffer;
-    if (error >= 0) error = hold(taken);
+    if (error >= 0) error = setSoftware(taken);
     if (error >= 0) error = snd_pcm_prepare(pcm_);
     pace_.restart();
     return error;
   }
 
-  // Woken when the held frames are a period short; started once it holds
-  // them; its timestamps on the steady clock.
-  int hold(Layout held) override {
-    const long wakeRoom = buffer_ - held.buffer + held.period;
+  // Woken when a period has room; started once the buffer is full.
+  int setSoftware(Layout taken) {
+    const long wakeRoom = taken.period;
     snd_pcm_sw_params_t* sw = nullptr;
     snd_pcm_sw_params_alloca(&sw);
     int error = snd_pcm_sw_params_current(pcm_, sw);
     if (error >= 0) error = snd_pcm_sw_params_set_avail_min(pcm_, sw, static_cast<snd_pcm_uframes_t>(wakeRoom));
     if (error >= 0)
-      error = snd_pcm_sw_params_set_start_threshold(pcm_, sw, static_cast<snd_pcm_uframes_t>(held.buffer));
-    if (error >= 0) error = snd_pcm_sw_params_set_tstamp_mode(pcm_, sw, SND_PCM_TSTAMP_ENABLE);
-    // Not every plugin keeps that clock: queued() checks its stamps.
-    if (error >= 0) snd_pcm_sw_params_set_tstamp_type(pcm_, sw, SND_PCM_TSTAMP_TYPE_MONOTONIC);
+      error = snd_pcm_sw_params_set_start_threshold(pcm_, sw, static_cast<snd_pcm_uframes_t>(taken.buffer));
     if (error >= 0) error = snd_pcm_sw_params(pcm_, sw);
     if (error >= 0) wakeRoom_ = wakeRoom;
     return error;
@@ -112,11 +104,8 @@ class AlsaPcm final : public PcmPort {
       return true;
     }
     frames = snd_pcm_status_get_delay(status_);
-    snd_htimestamp_t stamp{};
-    snd_pcm_status_get_htstamp(status_, &stamp);
-    const std::int64_t now = SteadyNs();
-    atNs = static_cast<std::int64_t>(stamp.tv_sec) * 1'000'000'000 + stamp.tv_nsec;
-    if (std::llabs(atNs - now) > StampTrustedNs) atNs = now;
+    // Measured as it is asked: a plugin's own timestamps may be stale.
+    atNs = SteadyNs();
     return true;
   }
 

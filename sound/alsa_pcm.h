@@ -19,18 +19,13 @@ class PcmPort {
 
   virtual ~PcmPort() = default;
   // Stops whatever plays and sets the PCM up anew at the mixer's format with
-  // the period and buffer nearest to `asked`. What it took goes to `taken`.
+  // the period and buffer nearest to `asked`; it starts playing once its
+  // buffer is full. What it took goes to `taken`.
   // Negative (an error code) when it will not take the format.
   virtual int configure(Layout asked, Layout& taken) = 0;
-  // From now on the PCM is kept holding `held.buffer` frames of its buffer,
-  // no more: room() waits until a `held.period` of them has been played, and
-  // it starts (again) once it holds them all. Changing it never stops the
-  // sound. Negative (an error code) when the PCM refuses.
-  virtual int hold(Layout held) = 0;
-  // Waits up to `timeoutMs` until what the PCM holds is a period short. The
-  // frames of room in its whole buffer (0 when the wait ran out), or a
-  // negative error code: -EPIPE when it ran dry, -ESTRPIPE when the system
-  // suspended it.
+  // Waits up to `timeoutMs` until there is room for a period. The frames of
+  // room (0 when the wait ran out), or a negative error code: -EPIPE when it
+  // ran dry, -ESTRPIPE when the system suspended it.
   virtual long room(int timeoutMs) = 0;
   // Writes `frames` interleaved stereo frames. The frames written, or a
   // negative error code as room() gives.

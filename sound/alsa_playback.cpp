@@ -26,25 +26,17 @@ bool AlsaPlayback::start() {
   return configure();
 }
 
+// Sets the PCM up holding what the buffering says. Blows go the new latency
+// after their instants from then on; the line through the notes stays.
 bool AlsaPlayback::configure() {
   PcmPort::Layout taken;
-  if (pcm_.configure({buffering_.period(), LargestHeld}, taken) < 0 || taken.buffer < buffering_.period())
+  if (pcm_.configure({buffering_.period(), buffering_.bufferFrames()}, taken) < 0 || taken.period <= 0 ||
+      taken.buffer < taken.period)
     return false;
-  wholeBuffer_ = taken.buffer;
+  period_ = taken.period;
+  buffer_ = taken.buffer;
   samples_.assign(static_cast<std::size_t>(taken.buffer) * Mixer::OutputChannels, 0);
-  return holdBuffering();
-}
-
-// The PCM keeps holding what the buffering says (as much as it can), without
-// a break in the sound.
-bool AlsaPlayback::holdBuffering() {
-  const int held = std::min(buffering_.bufferFrames(), wholeBuffer_);
-  const int period = std::min(buffering_.period(), held);
-  if (pcm_.hold({period, held}) < 0) return false;
-  period_ = period;
-  buffer_ = held;
-  // The line through the notes stays; a blow goes the new latency after its
-  // instant from now on.
+  restartWatch();
   clock_.setLatency(latencyFrames());
   return true;
 }
@@ -53,25 +45,25 @@ bool AlsaPlayback::turn(int timeoutMs) {
   if (mixer_.lateStarts() != lateStartsSeen_) handedOverLate();
   const long room = pcm_.room(timeoutMs);
   if (room < 0) return recoverFrom(room);
+  if (room == 0) return true;
   // Everything written had been played before the loop woke: a gap the PCM
-  // may not have reported.
-  if (seenPlaying_ && room >= wholeBuffer_) ranDry();
-  const long wanted = room - (wholeBuffer_ - buffer_.load());
-  return wanted <= 0 || fill(wanted);
+  // may not have reported. Set up anew, it is filled on the next turn.
+  if (seenPlaying_ && room >= buffer_.load() && ranDry()) return configure();
+  return fill(std::min<long>(room, buffer_.load()));
 }
 
 bool AlsaPlayback::recoverFrom(long error) {
-  if (error == -EPIPE) ranDry();
+  if (error == -EPIPE && ranDry()) return configure();
   restartWatch();
   return pcm_.recover(static_cast<int>(error)) >= 0;
 }
 
-// Counts the gap and holds more from now on where the buffering grows (a PCM
-// that refuses keeps what it held).
-void AlsaPlayback::ranDry() {
+// Counts the gap; true when the buffering grew and the PCM is to be set up
+// anew (it holds nothing then: setting it up loses no sound).
+bool AlsaPlayback::ranDry() {
   underruns_.fetch_add(1);
   restartWatch();
-  if (buffering_.ranDry()) holdBuffering();
+  return buffering_.ranDry();
 }
 
 bool AlsaPlayback::fill(long room) {

@@ -46,13 +46,9 @@ class AlsaPlayback {
   const PlayedPositionClock& clock() const { return clock_; }
 
  private:
-  // The most the PCM is ever asked to hold.
-  static constexpr int LargestHeld = BufferingChoice::LargestPeriod * PulsePeriodsHeld;
-
   bool configure();
-  bool holdBuffering();
   bool recoverFrom(long error);
-  void ranDry();
+  bool ranDry();
   void restartWatch();
   bool fill(long room);
   void notePosition();
@@ -65,8 +61,7 @@ class AlsaPlayback {
   PlayedPositionClock clock_;
   std::vector<std::int16_t> samples_;
   std::atomic<int> period_{0};
-  std::atomic<int> buffer_{0};  // held
-  int wholeBuffer_ = 0;
+  std::atomic<int> buffer_{0};
   std::atomic<std::uint64_t> underruns_{0};
   std::uint64_t lateStartsSeen_ = 0;
   std::int64_t lastReportNs_ = 0;

@@ -24,16 +24,14 @@ namespace {
 
 constexpr std::int64_t NsPerFrame = 1'000'000'000 / 44100;
 
-// Takes the layout it is asked for and holds all it is told to after each
-// fill, measured at the test's own clock; each turn's failure is set
-// beforehand.
+// Takes the layout it is asked for and holds a full buffer after each fill,
+// measured at the test's own clock; each turn's failure is set beforehand.
 class FakePcm final : public PcmPort {
  public:
   std::int64_t nowNs = 1'000'000'000;
   long roomError = 0;   // room() gives it once, when set
   long writeError = 0;  // write() gives it once, when set
   std::vector<Layout> asked;
-  Layout held;
   int recovered = 0;
   long framesWritten = 0;
   long serverHolds = 0;
@@ -45,19 +43,15 @@ class FakePcm final : public PcmPort {
     queued_ = 0;
     return 0;
   }
-  int hold(Layout frames) override {
-    held = frames;
-    return 0;
-  }
   long room(int) override {
     if (roomError != 0) return std::exchange(roomError, 0);
     if (std::exchange(playedAll, false)) queued_ = 0;
-    return layout_.buffer - (queued_ == 0 ? 0 : held.buffer - held.period);
+    return queued_ == 0 ? layout_.buffer : layout_.period;
   }
   long write(const std::int16_t*, long frames) override {
     if (writeError != 0) return std::exchange(writeError, 0);
     framesWritten += frames;
-    queued_ = held.buffer;
+    queued_ = layout_.buffer;
     return frames;
   }
   int recover(int) override {
@@ -81,7 +75,8 @@ enum class Turn { InTime, WokeLate, DryOnWait, DryOnWrite, Suspended };
 
 struct Step {
   Turn turn;
-  int period;  // after it
+  int period;      // after it
+  int configured;  // times the PCM was set up, after it
   std::uint64_t underruns;
 };
 
@@ -129,10 +124,9 @@ void Play(Rig& rig, const std::vector<Step>& steps) {
     Settle(rig);  // plays on after it
     EXPECT_EQ(rig.playback.period(), s.period);
     EXPECT_EQ(rig.playback.bufferFrames(), s.period * PulsePeriodsHeld);
-    // Set up once; more held without a break.
-    EXPECT_EQ(rig.pcm.asked.size(), 1u);
-    EXPECT_EQ(rig.pcm.held.period, s.period);
-    EXPECT_EQ(rig.pcm.held.buffer, s.period * PulsePeriodsHeld);
+    EXPECT_EQ(static_cast<int>(rig.pcm.asked.size()), s.configured);
+    EXPECT_EQ(rig.pcm.asked.back().period, s.period);
+    EXPECT_EQ(rig.pcm.asked.back().buffer, s.period * PulsePeriodsHeld);
     EXPECT_EQ(rig.playback.underruns(), s.underruns);
     EXPECT_GE(rig.playback.clock().latencyFrames(), latency);
     latency = rig.playback.clock().latencyFrames();
@@ -141,27 +135,27 @@ void Play(Rig& rig, const std::vector<Step>& steps) {
 
 TEST(AlsaPlayback, RunningDryGrowsTheBufferingAndItNeverComesBack) {
   Rig rig(0);
-  Play(rig, {{Turn::InTime, 128, 0},
-             {Turn::DryOnWait, 256, 1},
-             {Turn::InTime, 256, 1},
-             {Turn::DryOnWrite, 512, 2},
-             {Turn::WokeLate, 1024, 3},
-             {Turn::InTime, 1024, 3},
-             {Turn::Suspended, 1024, 3},
-             {Turn::InTime, 1024, 3},
-             {Turn::DryOnWait, 2048, 4},
-             {Turn::DryOnWait, 4096, 5},
-             {Turn::WokeLate, 4096, 6},
-             {Turn::DryOnWait, 4096, 7},
-             {Turn::InTime, 4096, 7}});
-  EXPECT_EQ(rig.pcm.recovered, 6);  // each time it said it ran dry or was suspended
+  Play(rig, {{Turn::InTime, 128, 1, 0},
+             {Turn::DryOnWait, 256, 2, 1},
+             {Turn::InTime, 256, 2, 1},
+             {Turn::DryOnWrite, 512, 3, 2},
+             {Turn::WokeLate, 1024, 4, 3},
+             {Turn::InTime, 1024, 4, 3},
+             {Turn::Suspended, 1024, 4, 3},
+             {Turn::InTime, 1024, 4, 3},
+             {Turn::DryOnWait, 2048, 5, 4},
+             {Turn::DryOnWait, 4096, 6, 5},
+             {Turn::WokeLate, 4096, 6, 6},
+             {Turn::DryOnWait, 4096, 6, 7},
+             {Turn::InTime, 4096, 6, 7}});
+  EXPECT_EQ(rig.pcm.recovered, 2);  // suspended; dry at the largest
   EXPECT_GT(rig.pcm.framesWritten, 0);
 }
 
 TEST(AlsaPlayback, AFixedPeriodStaysThoughThePcmRunsDry) {
   Rig rig(192);
   EXPECT_TRUE(rig.playback.fixed());
-  Play(rig, {{Turn::DryOnWait, 192, 1}, {Turn::WokeLate, 192, 2}, {Turn::DryOnWrite, 192, 3}});
+  Play(rig, {{Turn::DryOnWait, 192, 1, 1}, {Turn::WokeLate, 192, 1, 2}, {Turn::DryOnWrite, 192, 1, 3}});
   EXPECT_EQ(rig.pcm.recovered, 2);  // the two the PCM reported
 }
 
