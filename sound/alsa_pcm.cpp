@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <thread>
+#include <utility>
 
 #include "sound/mixer.h"
 #include "sound/underrun_watch.h"
@@ -44,11 +44,10 @@ class SteadyPace {
 
 class AlsaPcm final : public PcmPort {
  public:
-  AlsaPcm(snd_pcm_t* pcm, std::string name) : pcm_(pcm), name_(std::move(name)) { snd_pcm_status_malloc(&status_); }
+  AlsaPcm(snd_pcm_t* pcm, std::string name) : pcm_(pcm), name_(std::move(name)) {}
   ~AlsaPcm() override {
     snd_pcm_drop(pcm_);
     snd_pcm_close(pcm_);
-    snd_pcm_status_free(status_);
   }
   AlsaPcm(const AlsaPcm&) = delete;
   AlsaPcm& operator=(const AlsaPcm&) = delete;
@@ -96,16 +95,13 @@ class AlsaPcm final : public PcmPort {
 
   int recover(int error) override { return snd_pcm_recover(pcm_, error, 1); }
 
+  // Measured as it is asked: a plugin's own timestamps may be stale.
   bool queued(long& frames, std::int64_t& atNs) override {
-    if (snd_pcm_status(pcm_, status_) < 0 || snd_pcm_status_get_state(status_) != SND_PCM_STATE_RUNNING) return false;
-    if (pace_.on()) {
-      frames = pace_.queued();
-      atNs = SteadyNs();
-      return true;
-    }
-    frames = snd_pcm_status_get_delay(status_);
-    // Measured as it is asked: a plugin's own timestamps may be stale.
+    if (snd_pcm_state(pcm_) != SND_PCM_STATE_RUNNING) return false;
+    snd_pcm_sframes_t delay = 0;
+    if (!pace_.on() && snd_pcm_delay(pcm_, &delay) < 0) return false;
     atNs = SteadyNs();
+    frames = pace_.on() ? pace_.queued() : delay;
     return true;
   }
 
@@ -138,7 +134,6 @@ class AlsaPcm final : public PcmPort {
 
   snd_pcm_t* pcm_;
   std::string name_;
-  snd_pcm_status_t* status_ = nullptr;
   long buffer_ = 1, wakeRoom_ = 1;
   SteadyPace pace_;
 };

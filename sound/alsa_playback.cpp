@@ -99,6 +99,7 @@ void AlsaPlayback::notePosition() {
   clock_.positionAt(played, at);
 }
 
+// Judged again once seen playing.
 void AlsaPlayback::restartWatch() {
   firstPlayed_ = -1;
   seenPlaying_ = false;

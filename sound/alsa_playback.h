@@ -1,14 +1,16 @@
 // The ALSA device's filling loop, one turn at a time: waits until the PCM has
 // room for a period, fills the room with the mixer's sound and notes where
-// the sound stands (the frames written less those the PCM still holds, at the
-// instant it measured them) for the blows to be placed by.
+// the sound stands (the frames written less those the PCM still holds, as it
+// is asked) for the blows to be placed by.
 //
 // The PCM holds four periods (PulseBuffering's rules, as a sound server is
 // asked to). It ran dry when it says so (-EPIPE), or when the loop woke only
-// after everything written had been heard (a period written late, which a
+// after everything written had been played (a period written late, which a
 // plugin may not report; judged once the PCM is seen playing after it was
-// set up): the period then doubles and the PCM is set up anew,
-// never going back below what held. A blow handed to the mixer after its
+// set up): the period then doubles and the PCM, empty then, is set up anew
+// with it, never going back below what held. (Holding less than a larger
+// buffer, to grow without setting up anew, misleads ALSA's pulse plugin: the
+// server is asked to hold the whole buffer and the PCM seems to run dry.) A blow handed to the mixer after its
 // first sample had gone doubles the room for the hand-over. A blow is heard
 // the buffer, the hand-over room and whatever the PCM was seen to hold past
 // its buffer after its instant. A period the user fixed stays.

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 #include <string>
 #include <thread>
 
@@ -27,8 +28,7 @@ std::string ChosenPcm() {
 
 class AlsaSoundDevice final : public SoundDevice {
  public:
-  AlsaSoundDevice(std::unique_ptr<PcmPort> pcm, Mixer& mixer)
-      : pcm_(std::move(pcm)), playback_(*pcm_, mixer, FixedSoundPeriod()) {}
+  explicit AlsaSoundDevice(Mixer& mixer) : mixer_(mixer) {}
   ~AlsaSoundDevice() override {
     stop_ = true;
     if (filler_.joinable()) filler_.join();
@@ -36,42 +36,51 @@ class AlsaSoundDevice final : public SoundDevice {
   AlsaSoundDevice(const AlsaSoundDevice&) = delete;
   AlsaSoundDevice& operator=(const AlsaSoundDevice&) = delete;
 
-  bool open() {
-    if (!playback_.start()) return false;
-    filler_ = std::thread([this] { fillUntilStopped(); });
-    return true;
+  // The PCM is opened on the filling thread once that has asked for
+  // real-time scheduling: threads a plugin starts for it (the pulse
+  // plugin's) take that scheduling too.
+  bool open(const std::string& pcmName) {
+    std::promise<bool> opened;
+    std::future<bool> result = opened.get_future();
+    filler_ = std::thread([this, &opened, pcmName] {
+      AskForRealTimeSound();
+      pcm_ = OpenAlsaPcm(pcmName);
+      if (pcm_) playback_ = std::make_unique<AlsaPlayback>(*pcm_, mixer_, FixedSoundPeriod());
+      const bool playing = playback_ && playback_->start();
+      opened.set_value(playing);
+      while (playing && !stop_ && playback_->turn(WaitMs)) {
+      }
+    });
+    if (result.get()) return true;
+    filler_.join();
+    return false;
   }
 
   std::uint32_t sampleRate() const override { return Mixer::OutputRate; }
-  int framesPerPeriod() const override { return playback_.period(); }
+  int framesPerPeriod() const override { return playback_->period(); }
   std::string name() const override { return "alsa"; }
   std::uint64_t frameForInstant(std::int64_t steadyNs) const override {
-    return playback_.clock().frameForInstant(steadyNs);
+    return playback_->clock().frameForInstant(steadyNs);
   }
-  double playedFrameAt(std::int64_t steadyNs) const override { return playback_.clock().playedFrameAt(steadyNs); }
-  double latencyMs() const override { return playback_.clock().latencyMs(); }
-  std::uint64_t underruns() const override { return playback_.underruns(); }
+  double playedFrameAt(std::int64_t steadyNs) const override { return playback_->clock().playedFrameAt(steadyNs); }
+  double latencyMs() const override { return playback_->clock().latencyMs(); }
+  std::uint64_t underruns() const override { return playback_->underruns(); }
   std::string description() const override {
-    const int period = playback_.period();
-    const int buffer = playback_.bufferFrames();
+    const int period = playback_->period();
+    const int buffer = playback_->bufferFrames();
     char text[384];
     std::snprintf(text, sizeof text,
                   "driver alsa (alsa-lib %s), device %s, period %d frames (%.1f ms%s), buffer %d frames (%.1f ms), "
                   "latency %.1f ms",
                   AlsaLibVersion().c_str(), pcm_->name().c_str(), period, Ms(period),
-                  playback_.fixed() ? ", fixed" : "", buffer, Ms(buffer), latencyMs());
+                  playback_->fixed() ? ", fixed" : "", buffer, Ms(buffer), latencyMs());
     return text;
   }
 
  private:
-  void fillUntilStopped() {
-    AskForRealTimeSound();
-    while (!stop_ && playback_.turn(WaitMs)) {
-    }
-  }
-
+  Mixer& mixer_;
   std::unique_ptr<PcmPort> pcm_;
-  AlsaPlayback playback_;
+  std::unique_ptr<AlsaPlayback> playback_;
   std::atomic<bool> stop_{false};
   std::thread filler_;
 };
@@ -80,10 +89,8 @@ class AlsaSoundDevice final : public SoundDevice {
 
 std::unique_ptr<SoundDevice> OpenAlsaSoundDevice(Mixer& mixer, std::int32_t& result) {
   result = SoundNoDriver;
-  std::unique_ptr<PcmPort> pcm = OpenAlsaPcm(ChosenPcm());
-  if (!pcm) return nullptr;
-  auto device = std::make_unique<AlsaSoundDevice>(std::move(pcm), mixer);
-  if (!device->open()) return nullptr;
+  auto device = std::make_unique<AlsaSoundDevice>(mixer);
+  if (!device->open(ChosenPcm())) return nullptr;
   result = SoundOk;
   return device;
 }
