@@ -138,13 +138,20 @@ class AlsaPcm final : public PcmPort {
   SteadyPace pace_;
 };
 
+// alsa-lib's own account of why a PCM would not open (a machine without a
+// card says so at length); the caller reports the failure in its own words.
+void Quiet(const char*, int, const char*, int, const char*, ...) {}
+
 }  // namespace
 
 std::unique_ptr<PcmPort> OpenAlsaPcm(const std::string& name) {
   snd_pcm_t* pcm = nullptr;
   // Opened without waiting for a card another program holds; written to
   // with waiting.
-  if (snd_pcm_open(&pcm, name.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return nullptr;
+  snd_lib_error_set_handler(Quiet);
+  const int opened = snd_pcm_open(&pcm, name.c_str(), SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK);
+  snd_lib_error_set_handler(nullptr);
+  if (opened < 0) return nullptr;
   snd_pcm_nonblock(pcm, 0);
   return std::make_unique<AlsaPcm>(pcm, name);
 }
