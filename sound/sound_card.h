@@ -1,9 +1,10 @@
 // The sound card as a Linux desktop reaches it: through its sound server
 // (PulseAudio, or PipeWire's PulseAudio service) spoken to directly, which
-// tells where the sound stands and when it ran dry; else through SDL2's
-// drivers. SDL_AUDIODRIVER chooses: unset tries the server first, "pulse"
-// takes the server only, any other name is SDL's driver of that name (its
-// own "pulseaudio" and "pipewire" included).
+// tells where the sound stands and when it ran dry; else through ALSA spoken
+// to directly; else through SDL2's drivers. SDL_AUDIODRIVER chooses: unset
+// tries the server, then ALSA, then SDL; "pulse" takes the server only,
+// "alsa" our ALSA device only; any other name is SDL's driver of that name
+// (its own "pulseaudio" and "pipewire" included).
 #pragma once
 
 #include <cstdint>

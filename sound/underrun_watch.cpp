@@ -1,5 +1,8 @@
 #include "sound/underrun_watch.h"
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -12,6 +15,8 @@ namespace {
 // device's own clock and the steady clock drift a little apart.
 constexpr double ToleranceNs = 200'000;
 constexpr int SettlingRequests = 8;
+// Below a sound server's own threads, above everything ordinary.
+constexpr int RealTimeSoundPriority = 3;
 
 }  // namespace
 
@@ -49,6 +54,12 @@ int FixedSoundPeriod() {
 std::int64_t SteadyNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
       .count();
+}
+
+void AskForRealTimeSound() {
+  sched_param param{};
+  param.sched_priority = RealTimeSoundPriority;
+  pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
 }
 
 }  // namespace clangor

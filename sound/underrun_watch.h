@@ -61,4 +61,10 @@ int FixedSoundPeriod();
 // The steady clock in nanoseconds: what the devices judge their requests by.
 std::int64_t SteadyNs();
 
+// The calling thread, one that fills a sound device, runs before ordinary
+// work where the system allows it (as a desktop's real-time kit allows sound
+// threads): a busy machine then cannot keep it from its period. Where it is
+// not allowed the thread runs as before and the buffering grows instead.
+void AskForRealTimeSound();
+
 }  // namespace clangor

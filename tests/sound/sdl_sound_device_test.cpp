@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "sound/mixer.h"
 #include "sound/sdl_sound_device.h"
@@ -62,23 +63,39 @@ TEST(SdlSoundDevice, WithoutADriverReportsNoDriver) {
 }
 
 // SDL_AUDIODRIVER chooses what plays the bells: SDL's driver of that name,
-// or "pulse", the sound server spoken to directly, which fails plainly
-// where no server answers (it never starts one) instead of taking another.
+// or "pulse" (the sound server) or "alsa" (ALSA), spoken to directly, each of
+// which fails plainly where it cannot open (the server is never started)
+// instead of taking another.
 TEST(SoundCard, TheChosenDriverIsTheOneOpenedAndReported) {
+  struct Case {
+    const char* driver;
+    const char* variable;  // set for the case, then unset
+    const char* value;
+    const char* reported;  // how the description starts; nothing opened when null
+  };
+  const Case cases[] = {
+      {"dummy", nullptr, nullptr, "driver dummy, "},
+      {"pulse", "PULSE_SERVER", "unix:/nonexistent/clangor-test/native", nullptr},
+      {"alsa", "CLANGOR_ALSA_DEVICE", "clangor-test-no-such-pcm", nullptr},
+      {"alsa", "CLANGOR_ALSA_DEVICE", "null", "driver alsa (alsa-lib "},
+  };
   Mixer mixer;
-  std::int32_t result = -1;
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
-  auto device = OpenSoundCard(mixer, result);
-  ASSERT_NE(device, nullptr);
-  EXPECT_EQ(device->description().rfind("driver dummy, ", 0), 0u) << device->description();
-  device.reset();
-
-  setenv("SDL_AUDIODRIVER", "pulse", 1);
-  setenv("PULSE_SERVER", "unix:/nonexistent/clangor-test/native", 1);
-  result = SoundOk;
-  EXPECT_EQ(OpenSoundCard(mixer, result), nullptr);
-  EXPECT_EQ(result, SoundNoDriver);
-  unsetenv("PULSE_SERVER");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.driver) + " " + (c.value ? c.value : ""));
+    setenv("SDL_AUDIODRIVER", c.driver, 1);
+    if (c.variable) setenv(c.variable, c.value, 1);
+    std::int32_t result = c.reported ? -1 : SoundOk;
+    auto device = OpenSoundCard(mixer, result);
+    if (c.variable) unsetenv(c.variable);
+    if (c.reported) {
+      ASSERT_NE(device, nullptr);
+      EXPECT_EQ(result, SoundOk);
+      EXPECT_EQ(device->description().rfind(c.reported, 0), 0u) << device->description();
+    } else {
+      EXPECT_EQ(device, nullptr);
+      EXPECT_EQ(result, SoundNoDriver);
+    }
+  }
   setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
