@@ -63,7 +63,7 @@ bool AlsaPlayback::recoverFrom(long error) {
 bool AlsaPlayback::ranDry() {
   underruns_.fetch_add(1);
   restartWatch();
-  return buffering_.ranDry();
+  return buffering_.ranDry(mixer_.lastRenderSounded(), mixer_.framesRendered());
 }
 
 bool AlsaPlayback::fill(long room) {
@@ -106,10 +106,12 @@ void AlsaPlayback::restartWatch() {
 }
 
 // Blows reached the mixer after their first sample had gone: more room for
-// the hand-over from now on; never less again.
+// the hand-over from now on, unless the loop stalled for longer than any
+// room is kept for; never less again.
 void AlsaPlayback::handedOverLate() {
   lateStartsSeen_ = mixer_.lateStarts();
-  if (buffering_.handedOverLate()) clock_.setLatency(latencyFrames());
+  const auto late = static_cast<int>(std::min<std::uint64_t>(mixer_.takeLongestLateness(), 1u << 30));
+  if (buffering_.handedOverLate(late)) clock_.setLatency(latencyFrames());
 }
 
 }  // namespace clangor

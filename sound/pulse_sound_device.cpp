@@ -23,19 +23,6 @@ namespace {
 
 constexpr int FrameBytes = Mixer::OutputChannels * 2;
 constexpr std::int64_t ReportEveryNs = 20'000'000;
-// Below the sound server's own threads, above everything ordinary.
-constexpr int RealTimePriority = 3;
-
-// The thread that fills the server's buffer runs before ordinary work where
-// the system allows it (as a desktop's real-time kit allows sound threads):
-// a busy machine then cannot keep it from its period. Where it is not
-// allowed the thread runs as before and the buffering grows instead.
-void AskForRealTime() {
-  sched_param param{};
-  param.sched_priority = RealTimePriority;
-  pthread_setschedparam(pthread_self(), SCHED_FIFO, &param);
-}
-
 double Ms(int frames) { return frames * 1000.0 / Mixer::OutputRate; }
 
 class PulseSoundDevice final : public SoundDevice {
@@ -211,7 +198,7 @@ void PulseSoundDevice::close() {
 void PulseSoundDevice::fill(pa_stream* stream, std::size_t bytes) {
   if (firstFrame_ < 0) {
     firstFrame_ = static_cast<double>(mixer_.framesRendered());
-    AskForRealTime();
+    AskForRealTimeSound();
   }
   if (mixer_.lateStarts() != lateStartsSeen_) handedOverLate();
   while (bytes >= FrameBytes) {

@@ -16,6 +16,7 @@
 
 #include "sound/alsa_pcm.h"
 #include "sound/mixer.h"
+#include "sound/sample_buffer.h"
 #include "sound/sound_card.h"
 #include "sound/sound_result.h"
 
@@ -85,6 +86,12 @@ struct Rig {
   Mixer mixer;
   AlsaPlayback playback;
   explicit Rig(int fixedPeriod) : playback(pcm, mixer, fixedPeriod) {}
+  // A bell sounding through every turn: each gap is heard.
+  void sound() {
+    const Mixer::BufferId drone =
+        mixer.createBuffer(MonoBuffer16(44100, std::vector<std::int16_t>(30 * 44100, 3000)));
+    mixer.playFromStart(drone);
+  }
 };
 
 // Turns in time until the PCM, set up or brought back, is judged again.
@@ -133,23 +140,31 @@ void Play(Rig& rig, const std::vector<Step>& steps) {
   }
 }
 
+// Each turn here plays on long enough after it for the buffering just grown
+// to have filled: every gap heard counts.
 TEST(AlsaPlayback, RunningDryGrowsTheBufferingAndItNeverComesBack) {
   Rig rig(0);
-  Play(rig, {{Turn::InTime, 128, 1, 0},
-             {Turn::DryOnWait, 256, 2, 1},
-             {Turn::InTime, 256, 2, 1},
-             {Turn::DryOnWrite, 512, 3, 2},
-             {Turn::WokeLate, 1024, 4, 3},
-             {Turn::InTime, 1024, 4, 3},
-             {Turn::Suspended, 1024, 4, 3},
-             {Turn::InTime, 1024, 4, 3},
-             {Turn::DryOnWait, 2048, 5, 4},
-             {Turn::DryOnWait, 4096, 6, 5},
-             {Turn::WokeLate, 4096, 6, 6},
-             {Turn::DryOnWait, 4096, 6, 7},
-             {Turn::InTime, 4096, 6, 7}});
+  rig.sound();
+  Play(rig, {{Turn::InTime, 256, 1, 0},
+             {Turn::DryOnWait, 512, 2, 1},
+             {Turn::InTime, 512, 2, 1},
+             {Turn::DryOnWrite, 1024, 3, 2},
+             {Turn::InTime, 1024, 3, 2},
+             {Turn::Suspended, 1024, 3, 2},
+             {Turn::InTime, 1024, 3, 2},
+             {Turn::WokeLate, 1024, 3, 3},
+             {Turn::DryOnWait, 1024, 3, 4},
+             {Turn::InTime, 1024, 3, 4}});
   EXPECT_EQ(rig.pcm.recovered, 2);  // suspended; dry at the largest
   EXPECT_GT(rig.pcm.framesWritten, 0);
+}
+
+// Before the touch the gaps go unheard: the first few cost nothing, a PCM
+// that keeps running dry grows all the same.
+TEST(AlsaPlayback, AFewGapsInSilenceCostNoGrowth) {
+  Rig rig(0);
+  Play(rig, {{Turn::DryOnWait, 256, 1, 1}, {Turn::DryOnWrite, 256, 1, 2}, {Turn::DryOnWait, 512, 2, 3}});
+  EXPECT_EQ(rig.pcm.recovered, 2);
 }
 
 TEST(AlsaPlayback, AFixedPeriodStaysThoughThePcmRunsDry) {
@@ -172,8 +187,9 @@ TEST(AlsaPlayback, PlacesABlowTheLatencyAfterItsInstant) {
   }
   EXPECT_EQ(rig.playback.underruns(), 0u);
   const double played = rig.playback.clock().playedFrameAt(rig.pcm.nowNs);
-  EXPECT_NEAR(played, static_cast<double>(rig.mixer.framesRendered()) - 512 - 300, 0.5);
-  EXPECT_EQ(rig.playback.clock().latencyFrames(), 512 + 300 + PulseBuffering::HandOverFrames);
+  const int buffer = rig.playback.bufferFrames();
+  EXPECT_NEAR(played, static_cast<double>(rig.mixer.framesRendered()) - buffer - 300, 0.5);
+  EXPECT_EQ(rig.playback.clock().latencyFrames(), buffer + 300 + PulseBuffering::HandOverFrames);
 }
 
 // The device through ALSA's "null" PCM, which plays nowhere: it opens at the
