@@ -44,9 +44,9 @@ case $case_name in
       '<method><title>High</title><stage>19</stage><notation>x</notation></method>' \
       '</methodSet></collection>' > "$data/bad.xml"
     out=$("$ring" import --data "$data" "$data/bad.xml") || fail "exit status $?"
-    echo "$out" | head -1 | grep -qx 'added 1, skipped 0, refused 2' || fail "counts: $out"
-    echo "$out" | grep -q '^refused "Bad Minor": notation "x13,12" cannot be read' || fail "no reason: $out"
-    echo "$out" | grep -q '^refused "High": stage "19" is not 3 to 18' || fail "no reason: $out"
+    grep -qx 'added 1, skipped 0, refused 2' <<< "$(head -1 <<< "$out")" || fail "counts: $out"
+    grep -q '^refused "Bad Minor": notation "x13,12" cannot be read' <<< "$out" || fail "no reason: $out"
+    grep -q '^refused "High": stage "19" is not 3 to 18' <<< "$out" || fail "no reason: $out"
     before=$(cat "$lib/methods.txt")
     echo 'Plain Bob=not a collection' > "$data/text.xml"
     "$ring" import --data "$data" "$data/text.xml" > "$data/out" 2>&1
@@ -66,7 +66,7 @@ case $case_name in
     rm -r "$lib"
     cp "$(dirname "$0")"/../../data/compendium/*.txt "$defaults/"
     out=$("$ring" import --data "$data" "$collection") || fail "exit status $?"
-    echo "$out" | head -1 | grep -q '^added [1-9]' || fail "counts: $out"
+    grep -q '^added [1-9]' <<< "$(head -1 <<< "$out")" || fail "counts: $out"
     for file in methods compositions call_change_sequences; do
       [ -f "$lib/$file.txt" ] || fail "$file.txt not written"
       cmp -s "$defaults/$file.txt" "$(dirname "$0")/../../data/compendium/$file.txt" || fail "the defaults' $file.txt was written"

@@ -19,10 +19,10 @@ printf '%s\n' '[3]' '[6]' 'There and Back=2.2' > "$lib/call_change_sequences.txt
 case $case_name in
   list)
     out=$("$ring" library --data "$data" list) || fail "exit status $?"
-    echo "$out" | grep -q $'^6\tmethod\tPlain Bob Minor' || fail "method not listed"
-    echo "$out" | grep -q $'^6\tcomposition 0\tShort Touch\t120$' || fail "composition not listed"
-    echo "$out" | grep -q $'^6\tcomposition 2\tHome\t0$' || fail "table not listed"
-    echo "$out" | grep -q $'^6\tsequence\tThere and Back' || fail "sequence not listed"
+    grep -q $'^6\tmethod\tPlain Bob Minor' <<< "$out" || fail "method not listed"
+    grep -q $'^6\tcomposition 0\tShort Touch\t120$' <<< "$out" || fail "composition not listed"
+    grep -q $'^6\tcomposition 2\tHome\t0$' <<< "$out" || fail "table not listed"
+    grep -q $'^6\tsequence\tThere and Back' <<< "$out" || fail "sequence not listed"
     ;;
   composition)
     out=$("$ring" composition --data "$data" --name "Short Touch") || fail "exit status $?"
