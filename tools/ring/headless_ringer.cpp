@@ -14,6 +14,7 @@
 #include "engine/ringing_control.h"
 #include "engine/ringing_state.h"
 #include "engine/tower_window.h"
+#include "platform/thread_priority.h"
 #include "platform/ticks.h"
 #include "shell/settings_store.h"
 #include "tower/bell_faults.h"
@@ -201,6 +202,7 @@ RingResult RingHeadless(const RingPlan& plan, const std::function<void(const std
     const double clockAtStart = Ringing().clockReading;
     window.WaitForEnd();
     result.realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    if (plan.realTime) err << "clangor-ring: ringing loop: " << DescribePriority(engine->loopPriority()) << "\n";
     result.simulatedSeconds = Ringing().clockReading - clockAtStart;
     result.blowInterval = Ringing().blowInterval;
   }
