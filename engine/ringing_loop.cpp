@@ -1,6 +1,7 @@
 // The ringing loop: the touch, the start offsets, and the passes that advance
 // every bell in sub-steps of at most 0.1 simulated seconds.
 #include <algorithm>
+#include <optional>
 
 #include "engine/ringing_clock.h"
 #include "engine/ringing_state.h"
@@ -26,6 +27,7 @@ void TowerWindow::RingingLoop() {
     ringing_ = false;
     return;
   }
+  const std::optional<ThreadPriority> before = RaiseLoopPriority();
   {
     std::lock_guard lock(touchLock_);
     touch_ = std::make_unique<ChangeGenerator>(r.bellsInPlay, this, settings_, usage_);
@@ -49,6 +51,18 @@ void TowerWindow::RingingLoop() {
   }
   if (ended && !quit_ && views_.ropes) views_.ropes->noteStruck(-1);
   EndTouch(ended && !stoppedAtOnce_);
+  if (before) SetCallingThreadPriority(*before);
+}
+
+// Only this loop is raised: every pass of it sleeps, so even real-time
+// priority never keeps a core from the rest of the machine. The idle loop,
+// which raises and lowers the bells without sleeping, stays as it was.
+// Never on a simulated clock: there the loop runs flat out by design.
+std::optional<ThreadPriority> TowerWindow::RaiseLoopPriority() {
+  if (dynamic_cast<const SteadyTickSource*>(&ticks_) == nullptr) return std::nullopt;
+  const ThreadPriority before = CallingThreadPriority();
+  loopPriority_ = RaiseCallingThreadToKeepTime();
+  return before;
 }
 
 // Each bell in play starts one blow interval after the one before, less the

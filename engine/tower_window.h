@@ -17,6 +17,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "engine/engine_views.h"
 #include "engine/ringing_state.h"
 #include "engine/wake_event.h"
+#include "platform/thread_priority.h"
 #include "ringing/bells.h"
 #include "ringing/change_generator.h"
 #include "ringing/generator_owner.h"
@@ -138,6 +140,9 @@ class TowerWindow final : public GeneratorOwner {
   double clockNow() const { return clockNow_; }
   // The bell the own-bell record stands for, -1 for none.
   int ownBell() const { return ownBell_; }
+  // The scheduling the ringing loop had while it last rang (normal until it
+  // has rung on the machine's own clock).
+  ThreadPriority loopPriority() const { return loopPriority_.load(); }
   // What the tower's files say about a bell: fixed once loading is over
   // (null while loading, or outside the tower).
   const BellData* BellDataOf(int bell) const;
@@ -175,6 +180,10 @@ class TowerWindow final : public GeneratorOwner {
   IdlePassResult IdlePass();
   void ServeIdleMailbox();
   void RingingLoop();
+  // On the machine's own clock the loop keeps time beside a busy process;
+  // the previous scheduling, to be given back when the ringing ends (none
+  // when nothing was raised).
+  std::optional<ThreadPriority> RaiseLoopPriority();
   void StartBells(std::vector<double>& offsets);
   bool RingingPass(int& lastStruck);
   void TakeRequest();
@@ -227,6 +236,7 @@ class TowerWindow final : public GeneratorOwner {
   std::mutex drawLock_;
   std::atomic<bool> drawingSuspended_{false};
   std::atomic<bool> loading_{true};
+  std::atomic<ThreadPriority> loopPriority_{ThreadPriority{}};
   std::atomic<bool> allAtRest_{false};
   std::atomic<bool> goRequested_{false};
   std::atomic<bool> ringing_{false};

@@ -457,6 +457,9 @@ void MainWindow::ShowAbout() {
   // What plays the bells: driver, device, period and latency.
   TowerSound* sound = towerReady_ && view_ ? view_->sound() : nullptr;
   if (const SoundDevice* device = sound ? sound->device() : nullptr) text += "\n\nSound: " + device->description();
+  // After a touch: the scheduling that kept the ringing loop to its instants.
+  if (engine_ && engine_->loopPriority().kind != ThreadPriority::Kind::Normal)
+    text += "\nRinging loop: " + DescribePriority(engine_->loopPriority());
   OvLibrary::ShowMessageBox(this, "About Clangor", text);
 }
 

@@ -54,6 +54,16 @@ TEST_F(TowerWindowTest, EachBellStartsOneBlowIntervalAfterTheOneBefore) {
   EXPECT_NEAR(FirstBlowOf(blows, 2) - FirstBlowOf(blows, 0), 2 * interval, 1e-9);
 }
 
+// Run as root (as CI does) the loop would take real-time priority on the
+// machine's clock: a simulated one runs flat out and must never have it.
+TEST_F(TowerWindowTest, OnASimulatedClockTheRingingLoopKeepsItsScheduling) {
+  TowerWindow& engine = Open(2);
+  SelectAll(2);
+  engine.Start();
+  ASSERT_TRUE(WaitForBlows(2));
+  EXPECT_EQ(engine.loopPriority(), ThreadPriority{});
+}
+
 TEST_F(TowerWindowTest, StrikingCorrectionMovesTheBellsStart) {
   WriteTower(2, {}, "StrikingCorrection=0.05\n");
   TowerWindow& engine = Open(2);

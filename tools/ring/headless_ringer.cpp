@@ -14,6 +14,7 @@
 #include "engine/ringing_control.h"
 #include "engine/ringing_state.h"
 #include "engine/tower_window.h"
+#include "platform/thread_priority.h"
 #include "platform/ticks.h"
 #include "shell/settings_store.h"
 #include "tower/bell_faults.h"
@@ -47,15 +48,18 @@ class HeadlessWindow final : public EngineTowerView, public EngineListener {
     engine_ = engine;
     standAfter_ = standAfterRows;
   }
-  // Main thread: waits until the ringing has ended.
+  // Main thread: waits until the ringing has ended, handing on the rows.
   void WaitForEnd() {
     std::unique_lock lock(lock_);
     while (!ended_) {
       lock.unlock();
       Drain();  // events queued while the clock was too fast to nudge us
+      HandOnRows();
       lock.lock();
       ending_.wait_for(lock, std::chrono::milliseconds(5));
     }
+    lock.unlock();
+    HandOnRows();
   }
 
   std::vector<std::string> rows;
@@ -67,13 +71,26 @@ class HeadlessWindow final : public EngineTowerView, public EngineListener {
     for (EngineEvent& e : queue_.Drain()) {
       if (e.code == event::RowRung) {
         rows.push_back(e.text);
-        if (onRow_) onRow_(e.text);
         if (standAfter_ > 0 && static_cast<long>(rows.size()) >= standAfter_ && engine_) engine_->StandOrStop(false);
       } else if (e.code == event::RingingEnded) {
         ended_ = true;
         ending_.notify_all();
       }
     }
+  }
+
+  // The rows go out from the main thread alone, outside the lock: writing
+  // them can wait on the disk, and the worker, which drains too, must never
+  // wait on that (on the machine's clock it keeps time at a raised priority).
+  void HandOnRows() {
+    std::vector<std::string> fresh;
+    {
+      std::lock_guard lock(lock_);
+      fresh.assign(rows.begin() + static_cast<std::ptrdiff_t>(handedOn_), rows.end());
+      handedOn_ = rows.size();
+    }
+    if (onRow_)
+      for (const std::string& row : fresh) onRow_(row);
   }
 
   EngineEventQueue& queue_;
@@ -84,6 +101,7 @@ class HeadlessWindow final : public EngineTowerView, public EngineListener {
   std::mutex lock_;
   std::condition_variable ending_;
   bool ended_ = false;
+  std::size_t handedOn_ = 0;
 };
 
 bool SelectBells(const RingPlan& plan, const Tower& tower, TowerWindow& engine, RingingControl& control,
@@ -201,6 +219,7 @@ RingResult RingHeadless(const RingPlan& plan, const std::function<void(const std
     const double clockAtStart = Ringing().clockReading;
     window.WaitForEnd();
     result.realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    if (plan.realTime) err << "clangor-ring: ringing loop: " << DescribePriority(engine->loopPriority()) << "\n";
     result.simulatedSeconds = Ringing().clockReading - clockAtStart;
     result.blowInterval = Ringing().blowInterval;
   }
